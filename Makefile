@@ -3,11 +3,15 @@ BUILD ?= build
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all configure build run test clean format
+.PHONY: all deps configure build run test clean format
 
 all: build
 
-configure:
+# Missing Debian packages are installed first, so that a fresh clone needs nothing else.
+deps:
+	@scripts/setup
+
+configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
 
 build: configure
