@@ -47,8 +47,8 @@ int main(void) {
                                            "Thursday", "Friday", "Saturday"};
     printf("Tokyo %04d-%02d-%02d %s (JST)\n", (int)year, (int)month, (int)day, weekdays[weekday]);
 
-    static const char* const sun_events[] = {"sunrise", "sunset", "sun transit",
-                                             "morning twilight", "evening twilight"};
+    static const char* const sun_events[] = {"sunrise", "sunset", "sun transit", "morning twilight",
+                                             "evening twilight"};
     for (int32_t i = 1; i <= 5; ++i) {
         double t, a;
         sun_rs(i, &t, &a);
@@ -58,8 +58,7 @@ int main(void) {
     for (int32_t i = 1; i <= 3; ++i) {
         double t, a;
         moon_rs(i, &t, &a);
-        printf("%-17s %8.4f h  %s %7.3f deg\n", moon_events[i - 1], t, i == 3 ? "alt" : "az ",
-               a);
+        printf("%-17s %8.4f h  %s %7.3f deg\n", moon_events[i - 1], t, i == 3 ? "alt" : "az ", a);
     }
     double age = 0.0;
     moon_age(12, &age);

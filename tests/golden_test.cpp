@@ -46,7 +46,9 @@ std::string hex_bytes(const char* text) {
     return out;
 }
 
-double number(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+double number(const std::string& s) {
+    return std::strtod(s.c_str(), nullptr);
+}
 
 TEST(Golden, EveryCaseMatches) {
     const std::vector<golden_case> cases = load_cases();
@@ -55,13 +57,13 @@ TEST(Golden, EveryCaseMatches) {
     for (const golden_case& c : cases) {
         const auto& f = c.field;
         ASSERT_EQ(f.size(), 31u) << "line " << c.line;
-        SCOPED_TRACE("line " + std::to_string(c.line) + " " + f[0] + " " + f[4] + "-" + f[5] +
-                     "-" + f[6]);
+        SCOPED_TRACE("line " + std::to_string(c.line) + " " + f[0] + " " + f[4] + "-" + f[5] + "-" +
+                     f[6]);
         int32_t weekday = -1;
         double term_hour = -1.0;
-        const char* name = set_data(number(f[1]), number(f[2]), number(f[3]), std::atoi(f[4].c_str()),
-                                    std::atoi(f[5].c_str()), std::atoi(f[6].c_str()), &weekday,
-                                    &term_hour);
+        const char* name =
+            set_data(number(f[1]), number(f[2]), number(f[3]), std::atoi(f[4].c_str()),
+                     std::atoi(f[5].c_str()), std::atoi(f[6].c_str()), &weekday, &term_hour);
         EXPECT_EQ(weekday, std::atoi(f[7].c_str()));
         EXPECT_EQ(hex_bytes(name), f[8]);
         EXPECT_NEAR(term_hour, number(f[9]), kTolerance);

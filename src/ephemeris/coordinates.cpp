@@ -6,7 +6,9 @@
 
 namespace tsukihi {
 
-double obliquity(double t) { return 23.439291 - 0.000130042 * t; }
+double obliquity(double t) {
+    return 23.439291 - 0.000130042 * t;
+}
 
 equatorial_position sun_equatorial(double lambda, double epsilon) {
     double alpha = std::atan(tand(lambda) * cosd(epsilon)) * kRadToDeg;

@@ -17,8 +17,8 @@ using tsukihi::calc_state;
 
 extern "C" {
 
-const char* set_data(double latitude, double longitude, double height, int32_t year,
-                     int32_t month, int32_t day, int32_t* weekday, double* term_hour) {
+const char* set_data(double latitude, double longitude, double height, int32_t year, int32_t month,
+                     int32_t day, int32_t* weekday, double* term_hour) {
     calc_state.height = height;
     calc_state.year = year;
     calc_state.month = month;
@@ -63,6 +63,8 @@ void moon_rs(int32_t index, double* time, double* angle) {
     }
 }
 
-void moon_age(int32_t hour, double* age) { *age = tsukihi::moon_age_at(hour); }
+void moon_age(int32_t hour, double* age) {
+    *age = tsukihi::moon_age_at(hour);
+}
 
 }  // extern "C"

@@ -12,9 +12,15 @@ inline constexpr double kRadToDeg = 57.29577951308232;     // 180 / pi as a doub
 
 // One multiplication and one standard call each: no range reduction of our own, so that the
 // large arguments of the series go to the platform's sine exactly as formed.
-inline double sind(double x) { return std::sin(x * kDegToRad); }
-inline double cosd(double x) { return std::cos(x * kDegToRad); }
-inline double tand(double x) { return std::tan(x * kDegToRad); }
+inline double sind(double x) {
+    return std::sin(x * kDegToRad);
+}
+inline double cosd(double x) {
+    return std::cos(x * kDegToRad);
+}
+inline double tand(double x) {
+    return std::tan(x * kDegToRad);
+}
 
 // Brings x into one turn. Above 360 the result is the exact floating-point remainder, in
 // [0, 360); a negative x gives remainder + 360 (0 for a whole number of turns), which is 360

@@ -18,6 +18,8 @@ double day_number(std::int32_t year, std::int32_t month, std::int32_t day);
 std::int32_t weekday_of(double k_day);
 
 // Time argument T for the fraction f of the date whose day number is k_day.
-inline double time_argument(double k_day, double f) { return (k_day + f) * kDaysToJulianYears; }
+inline double time_argument(double k_day, double f) {
+    return (k_day + f) * kDaysToJulianYears;
+}
 
 }  // namespace tsukihi

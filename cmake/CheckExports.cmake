@@ -1,0 +1,20 @@
+# Fails unless the shared library LIBRARY defines exactly the four entry points in its dynamic
+# symbol table. Run as: cmake -DNM=... -DLIBRARY=... -P CheckExports.cmake
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+  OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[0-9a-fA-F]+ [A-Za-z] [^\n]+" lines "${symbols}")
+set(exported)
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-fA-F]+ [A-Za-z] " "" name "${line}")
+  if(NOT name MATCHES "^(_init|_fini|_edata|_end|__bss_start)$")
+    list(APPEND exported "${name}")
+  endif()
+endforeach()
+list(SORT exported)
+if(NOT exported STREQUAL "moon_age;moon_rs;set_data;sun_rs")
+  message(FATAL_ERROR "exports: ${exported} (expected moon_age;moon_rs;set_data;sun_rs)")
+endif()
+message(STATUS "exports: ${exported}")

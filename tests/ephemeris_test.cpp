@@ -1,0 +1,138 @@
+// The Sun's and the Moon's series, and the formulas from ecliptic to horizontal coordinates.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ephemeris/coordinates.h"
+#include "ephemeris/series.h"
+#include "interface/calc_state.h"
+#include "time/time_scale.h"
+
+namespace tsukihi {
+namespace {
+
+double sun_longitude_at(double k) {
+    sun_series(time_argument(k, 0.0));
+    return calc_state.sun_longitude;
+}
+
+TEST(SunSeries, LongitudeRisesThroughTheEquinoxSeamUnwrapped) {
+    // 2026: the equinox on 20 March; the stored longitude passes 360, goes on to nearly 362
+    // and only falls to nearly 2 when the mean part wraps, about two days later.
+    const double k = day_number(2026, 3, 19);
+    const double lon[] = {sun_longitude_at(k), sun_longitude_at(k + 1), sun_longitude_at(k + 2),
+                          sun_longitude_at(k + 3), sun_longitude_at(k + 4)};
+    EXPECT_LT(lon[0], 360.0);
+    EXPECT_LT(lon[1], 360.0);
+    EXPECT_GT(lon[2], 360.0);
+    EXPECT_GT(lon[3], lon[2]);
+    EXPECT_LT(lon[3], 362.0);
+    EXPECT_GT(lon[4], 1.0);  // wrapped, but never near 0
+    EXPECT_LT(lon[4], 3.0);
+}
+
+TEST(SunSeries, SeasonsAndDistance) {
+    const struct {
+        int month, day;
+        double longitude;
+    } seasons[] = {{6, 21, 90.0}, {9, 23, 180.0}, {12, 22, 270.0}};
+    for (const auto& s : seasons) {
+        EXPECT_NEAR(sun_longitude_at(day_number(2026, s.month, s.day)), s.longitude, 1.0);
+    }
+    // Perihelion in early January, aphelion in early July.
+    sun_series(time_argument(day_number(2026, 1, 3), 0.0));
+    EXPECT_NEAR(calc_state.sun_distance, 0.983, 0.002);
+    EXPECT_DOUBLE_EQ(std::pow(10.0, calc_state.sun_log_distance), calc_state.sun_distance);
+    sun_series(time_argument(day_number(2026, 7, 6), 0.0));
+    EXPECT_NEAR(calc_state.sun_distance, 1.017, 0.002);
+    // Before 2000 the mean part stays within one turn.
+    for (int year : {1900, 1950, 1999}) {
+        const double lon = sun_longitude_at(day_number(year, 2, 1));
+        EXPECT_GT(lon, 300.0);
+        EXPECT_LT(lon, 320.0);
+    }
+}
+
+TEST(MoonSeries, RangesOverTwoLunations) {
+    // The stored longitude may leave [0, 360) by the periodic part (up to about 9.2 degrees),
+    // the latitude stays within about 5.3 degrees, the parallax between 0.90 and 1.02.
+    const double k = day_number(2026, 1, 1);
+    for (double day = 0.0; day < 60.0; day += 0.25) {
+        moon_series(time_argument(k, day));
+        EXPECT_GT(calc_state.moon_longitude, -9.3);
+        EXPECT_LT(calc_state.moon_longitude, 369.3);
+        EXPECT_LT(std::fabs(calc_state.moon_latitude), 5.3);
+        EXPECT_GT(calc_state.moon_parallax, 0.90);
+        EXPECT_LT(calc_state.moon_parallax, 1.02);
+        EXPECT_LT(std::fabs(calc_state.moon_a_term), 0.0072);
+        EXPECT_LT(std::fabs(calc_state.moon_b_term), 0.0381);
+    }
+}
+
+TEST(Coordinates, SunEquatorialQuadrants) {
+    const double eps = obliquity(0.0);
+    const double cardinal[][2] = {{0, 0}, {90, 90}, {180, 180}, {270, 270}};
+    for (const auto& c : cardinal) {
+        EXPECT_NEAR(sun_equatorial(c[0], eps).right_ascension, c[1], 1e-9) << c[0];
+    }
+    EXPECT_NEAR(sun_equatorial(90.0, eps).declination, eps, 1e-12);
+    EXPECT_EQ(sun_equatorial(0.0, eps).declination, 0.0);
+    EXPECT_NEAR(sun_equatorial(180.0, eps).declination, 0.0, 1e-12);
+    // Every longitude keeps its quadrant; just past 180 stays just past 180.
+    for (double lambda = 0.5; lambda < 360.0; lambda += 1.0) {
+        const double alpha = sun_equatorial(lambda, eps).right_ascension;
+        EXPECT_EQ(std::floor(alpha / 90.0), std::floor(lambda / 90.0)) << lambda;
+    }
+    const double just_past = sun_equatorial(180.0001, eps).right_ascension;
+    EXPECT_GT(just_past, 180.0);
+    EXPECT_LT(just_past, 180.001);
+}
+
+TEST(Coordinates, MoonOnTheEclipticMatchesTheSun) {
+    const double eps = obliquity(0.26);
+    for (double lambda = 5.0; lambda < 360.0; lambda += 30.0) {
+        const equatorial_position sun = sun_equatorial(lambda, eps);
+        const equatorial_position moon = moon_equatorial(lambda, 0.0, eps);
+        EXPECT_NEAR(moon.declination, sun.declination, 1e-12);
+        const double shift = lambda > 270.0 ? -360.0 : 0.0;  // the fourth quadrant lies below 0
+        EXPECT_NEAR(moon.right_ascension, sun.right_ascension + shift, 1e-9) << lambda;
+    }
+}
+
+TEST(Coordinates, SiderealTimeStaysWithinOneTurn) {
+    EXPECT_DOUBLE_EQ(local_sidereal_time(0.0, 0.0, 0.0), 325.4606);
+    for (double t : {-100.0, -1.7, 0.0, 0.3, 26.9, 100.0}) {
+        for (double d : {0.0, 0.5, 1.2}) {
+            const double theta = local_sidereal_time(t, d, 139.7);
+            EXPECT_GE(theta, 0.0);
+            EXPECT_LE(theta, 360.0);
+        }
+    }
+}
+
+TEST(Coordinates, AzimuthAltitudeAndRefraction) {
+    for (double phi : {-60.0, 0.0, 35.0, 45.0, 80.0}) {
+        EXPECT_NEAR(body_azimuth(0.0, -90.0, phi), 90.0, 1e-9) << phi;
+        EXPECT_NEAR(body_azimuth(0.0, 90.0, phi), 270.0, 1e-9) << phi;
+        EXPECT_NEAR(body_altitude(20.0, 0.0, phi), 90.0 - std::fabs(phi - 20.0), 1e-9) << phi;
+    }
+    EXPECT_NEAR(body_azimuth(-10.0, 0.0, 35.0), 180.0, 1e-9);  // on the meridian, south
+    EXPECT_NEAR(transit_refraction(0.0), 0.49, 0.01);
+    EXPECT_NEAR(transit_refraction(45.0), 1.0 / 60.0, 0.001);
+    EXPECT_LT(transit_refraction(89.9), 0.0002);
+    EXPECT_EQ(transit_refraction(-4.4), 0.0);
+    EXPECT_EQ(transit_refraction(-10.0), 0.0);
+}
+
+TEST(Coordinates, HorizonDipAndHourAngle) {
+    EXPECT_EQ(horizon_dip(0.0), 0.0);
+    EXPECT_EQ(horizon_dip(-10.0), 0.0);  // below sea level: as at sea level
+    EXPECT_NEAR(horizon_dip(100.0), 0.353333, 1e-12);
+    // On the celestial equator the body is on the horizon a quarter turn from the meridian.
+    EXPECT_NEAR(hour_angle_cosine(0.0, 0.0, 35.0), 0.0, 1e-15);
+    // A body that never sets: the cosine leaves [-1, 1].
+    EXPECT_LT(hour_angle_cosine(-0.8, 23.4, 80.0), -1.0);
+}
+
+}  // namespace
+}  // namespace tsukihi
