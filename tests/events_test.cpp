@@ -183,6 +183,17 @@ TEST(SolarTerms, EquinoxSeam) {
     for (int32_t day : {21, 22, 23}) EXPECT_EQ(compute(2026, 3, day).term, "") << day;
 }
 
+TEST(SolarTerms, FarFutureEquinoxOnTheDayTheMeanLongitudeWraps) {
+    // In 4669 the mean part of the Sun's longitude wraps from 360 to 0 within the date of the
+    // equinox (1 March by the four-year leap rule): the equinox still falls within the date.
+    const day_result equinox = compute(4669, 3, 1);
+    EXPECT_EQ(equinox.term, kShunbun);
+    EXPECT_GT(equinox.term_hour, 0.0);
+    EXPECT_LT(equinox.term_hour, 24.0);
+    EXPECT_EQ(compute(4669, 2, 29).term, "");
+    EXPECT_EQ(compute(4669, 3, 2).term, "");
+}
+
 TEST(Interface, SentinelsAndTheTermBufferAcrossCalls) {
     int32_t weekday;
     double hour;

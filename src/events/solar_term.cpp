@@ -77,7 +77,11 @@ void solar_term() {
     const double start = s.sun_longitude;
     s.t_years = (s.k_day + 1.0) * kDaysToJulianYears;
     sun_series(s.t_years);
-    const double end = s.sun_longitude;
+    double end = s.sun_longitude;
+    // The Sun's longitude never decreases within a day. In the far future (from about the year
+    // 4700) the mean part can wrap from 360 to 0 within the very date of the March equinox;
+    // restore the turn, so that the crossing of 360 is found within the date.
+    if (end < start) end += 360.0;
 
     s.term_name[0] = '\0';
     s.term_hour = 0.0;
