@@ -190,7 +190,7 @@ TEST(SolarTerms, FarFutureEquinoxOnTheDayTheMeanLongitudeWraps) {
     EXPECT_EQ(equinox.term, kShunbun);
     EXPECT_GT(equinox.term_hour, 0.0);
     EXPECT_LT(equinox.term_hour, 24.0);
-    EXPECT_EQ(compute(4669, 2, 29).term, "");
+    EXPECT_EQ(compute(4669, 2, 28).term, "");
     EXPECT_EQ(compute(4669, 3, 2).term, "");
 }
 
