@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test clean format
+.PHONY: all deps configure build run test bench clean format
 
 all: build
 
@@ -24,6 +24,10 @@ run: build
 # Build everything and run every test.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Benchmarks of the library (Google Benchmark).
+bench: build
+	$(BUILD)/bench/tsukihi_bench
 
 format:
 	clang-format -i $$(git ls-files '*.c' '*.cpp' '*.h')
