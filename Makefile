@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench clean format
+.PHONY: all deps configure build run test test-sanitize fuzz bench clean format
 
 all: build
 
@@ -24,6 +24,25 @@ run: build
 # Build everything and run every test.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTSUKIHI_SANITIZE=ON \
+		-DTSUKIHI_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build build-sanitize -j $(JOBS)
+	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
+# The fuzzer of the entry points, for FUZZ_SECONDS, from the seed corpus in the repository
+# (new inputs go to build-fuzz/corpus, never into the repository).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSUKIHI_FUZZ=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTSUKIHI_BUILD_TESTS=OFF \
+		-DTSUKIHI_BUILD_BENCH=OFF -DTSUKIHI_BUILD_TOOLS=OFF
+	cmake --build build-fuzz -j $(JOBS) --target tsukihi_fuzz
+	mkdir -p build-fuzz/corpus
+	build-fuzz/tests/fuzz/tsukihi_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+		-print_final_stats=1 build-fuzz/corpus tests/fuzz/corpus
 
 # Benchmarks of the library (Google Benchmark).
 bench: build

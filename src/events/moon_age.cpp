@@ -43,7 +43,10 @@ double moon_age_at(std::int32_t hour) {
     if (passes >= kMaxPasses) return 99.0;
     // Rounded to the nearest tenth, halves upward, as a whole number of tenths times 0.1.
     const double age = std::floor(sum * 10.0 + 0.5) * 0.1;
-    return std::isfinite(age) ? age : 99.0;
+    // Tens of thousands of years from J2000.0 the series no longer describe the Sun and the
+    // Moon, and the iteration can settle on a sum that is no age at all (no lunation lasts 31
+    // days). Such a result, like one that is not a number, is the failure value.
+    return age >= 0.0 && age <= 31.0 ? age : 99.0;
 }
 
 }  // namespace tsukihi

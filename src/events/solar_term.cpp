@@ -97,9 +97,14 @@ void solar_term() {
         if (entry < 0) return;
         degree -= 1;
     }
-    std::snprintf(s.term_name, sizeof s.term_name, "%s", kTermNames[entry]);
     // The crossing, interpolated linearly between the two midnights.
-    s.term_hour = (static_cast<double>(degree) - start) * 24.0 / (end - start);
+    const double hour = (static_cast<double>(degree) - start) * 24.0 / (end - start);
+    // For any date of the present era the crossing lies within the date. Hundreds of thousands
+    // of years from J2000.0 the series swing by many degrees a day and no longer describe the
+    // Sun: a crossing outside the date names nothing.
+    if (!(hour > 0.0 && hour <= 24.0)) return;
+    std::snprintf(s.term_name, sizeof s.term_name, "%s", kTermNames[entry]);
+    s.term_hour = hour;
 }
 
 }  // namespace tsukihi

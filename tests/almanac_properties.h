@@ -1,0 +1,103 @@
+// What a host may rely on after any call, whatever the arguments: shared by the table of
+// hostile inputs and by the fuzzer. Each check returns an empty string, or what was wrong.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "tsukihi.h"
+
+namespace almanac_properties {
+
+// The 27 names in Shift-JIS: doyo and the solar terms from the lesser cold to the winter
+// solstice, with nyubai and hange in their places.
+inline const char* const kNames[27] = {
+    "\x93\x79\x97\x70", "\x8F\xAC\x8A\xA6", "\x91\xE5\x8A\xA6", "\x97\xA7\x8F\x74",
+    "\x89\x4A\x90\x85", "\x8C\x5B\xE5\xAD", "\x8F\x74\x95\xAA", "\x90\xB4\x96\xBE",
+    "\x8D\x92\x89\x4A", "\x97\xA7\x89\xC4", "\x8F\xAC\x96\x9E", "\xE4\x8A\x8E\xED",
+    "\x93\xFC\x94\x7E", "\x89\xC4\x8E\x8A", "\x94\xBC\x89\xC4", "\x8F\xAC\x8F\x8B",
+    "\x91\xE5\x8F\x8B", "\x97\xA7\x8F\x48", "\x8F\x88\x8F\x8B", "\x94\x92\x98\x49",
+    "\x8F\x48\x95\xAA", "\x8A\xA6\x98\x49", "\x91\x9A\x8D\x7E", "\x97\xA7\x93\x7E",
+    "\x8F\xAC\x90\xE1", "\x91\xE5\x90\xE1", "\x93\x7E\x8E\x8A",
+};
+
+struct snapshot {
+    double sun_time[5], sun_angle[5], moon_time[3], moon_angle[3];
+};
+
+inline snapshot take_snapshot() {
+    snapshot s{};
+    for (int i = 0; i < 5; ++i) sun_rs(i + 1, &s.sun_time[i], &s.sun_angle[i]);
+    for (int i = 0; i < 3; ++i) moon_rs(i + 1, &s.moon_time[i], &s.moon_angle[i]);
+    return s;
+}
+
+inline bool same(const snapshot& a, const snapshot& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A time is the failure pair (0, 0), or finite and within reach of nine corrections from the
+// start hour of its search: half a turn of hour angle at most per pass (a quarter at transit).
+inline std::string check_event(const char* what, double time, double angle, double start,
+                               double reach) {
+    if (time == 0.0 && angle == 0.0) return "";
+    if (!std::isfinite(time) || !std::isfinite(angle)) return std::string(what) + " not finite";
+    if (std::fabs(time - start) > reach + 1e-9) return std::string(what) + " out of reach";
+    return "";
+}
+
+// Checks the results of a set_data call and the accessors that follow it.
+inline std::string check_day(const char* name, int32_t weekday, double term_hour) {
+    if (weekday < 0 || weekday > 6) return "weekday " + std::to_string(weekday);
+    if (name[0] == '\0') {
+        if (term_hour != 0.0) return "term hour without a name";
+    } else {
+        bool known = false;
+        for (const char* n : kNames) known = known || std::strcmp(n, name) == 0;
+        if (!known) return "unknown term name";
+        if (!(term_hour > 0.0 && term_hour <= 24.0)) return "term hour outside (0, 24]";
+    }
+    const snapshot s = take_snapshot();
+    const double sun_start[5] = {3.5, 20.5, 12.0, 3.5, 20.5};
+    for (int i = 0; i < 5; ++i) {
+        const double reach = (i == 2 ? 0.25 : 0.5) * 24.0 * 9.0;
+        std::string e =
+            check_event("sun event", s.sun_time[i], s.sun_angle[i], sun_start[i], reach);
+        if (!e.empty()) return e + " " + std::to_string(i + 1);
+    }
+    const double moon_day = 24.0 / 347.8;  // hours per degree of the Moon's hour angle
+    for (int i = 0; i < 2; ++i) {
+        std::string e = check_event("moon event", s.moon_time[i], s.moon_angle[i], 12.0,
+                                    180.0 * moon_day * 9.0);
+        if (!e.empty()) return e + " " + std::to_string(i + 1);
+    }
+    // The transit search starts from the moonrise: its whole hours plus 6, or 1 past 24.
+    const double rise = s.moon_time[0];
+    double start = std::trunc(rise) + 6.0;
+    if (start > 24.0) start = 1.0;
+    std::string e =
+        check_event("moon transit", s.moon_time[2], s.moon_angle[2], start, 90.0 * moon_day * 9.0);
+    if (!e.empty()) return e;
+    for (int32_t index : {0, 6, -1, INT32_MIN, INT32_MAX}) {
+        double t = 0.0, a = 0.0;
+        sun_rs(index, &t, &a);
+        if (t != 99.9 || a != 999.9) return "sun_rs sentinel";
+        if (index != 6) {
+            moon_rs(index == 0 ? 4 : index, &t, &a);
+            if (t != 99.9 || a != 999.9) return "moon_rs sentinel";
+        }
+    }
+    return "";
+}
+
+// The age is 99.0, or a whole number of tenths from 0 to 31.
+inline std::string check_age(double age) {
+    if (age == 99.0) return "";
+    if (!(age >= 0.0 && age <= 31.0)) return "age " + std::to_string(age) + " outside [0, 31]";
+    if (age != std::floor(age * 10.0 + 0.5) * 0.1) return "age not a whole number of tenths";
+    return "";
+}
+
+}  // namespace almanac_properties

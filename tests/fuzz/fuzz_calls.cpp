@@ -1,0 +1,83 @@
+// Turns its input into any sequence of calls of the four entry points, with any argument values
+// (reals from raw bits, so that NaN, infinities and subnormals come up, or ordinary values near
+// Japan so that the searches run deep), and checks after each call what a host may rely on.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "almanac_properties.h"
+#include "tsukihi.h"
+
+namespace {
+
+// The arguments of the last set_data: the library keeps its state from one input to the next,
+// so a report names the date it was working on.
+char last_call[200] = "no set_data yet";
+
+void fail(const std::string& what) {
+    std::fprintf(stderr, "property violated: %s after %s\n", what.c_str(), last_call);
+    std::abort();
+}
+
+double any_real(FuzzedDataProvider& in, double low, double high) {
+    if (in.ConsumeBool()) return std::bit_cast<double>(in.ConsumeIntegral<std::uint64_t>());
+    return in.ConsumeFloatingPointInRange(low, high);
+}
+
+std::int32_t any_int(FuzzedDataProvider& in, std::int32_t low, std::int32_t high) {
+    if (in.ConsumeBool()) return in.ConsumeIntegral<std::int32_t>();
+    return in.ConsumeIntegralInRange(low, high);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    while (in.remaining_bytes() > 0) {
+        switch (in.ConsumeIntegralInRange(0, 3)) {
+            case 0: {
+                const double lat = any_real(in, 20.0, 50.0);
+                const double lon = any_real(in, 120.0, 160.0);
+                const double height = any_real(in, -100.0, 4000.0);
+                const std::int32_t year = any_int(in, 1800, 2200);
+                const std::int32_t month = any_int(in, 1, 12);
+                const std::int32_t day = any_int(in, 1, 31);
+                std::snprintf(last_call, sizeof last_call, "set_data(%a, %a, %a, %d, %d, %d)", lat,
+                              lon, height, year, month, day);
+                std::int32_t weekday = -1;
+                double term_hour = -1.0;
+                const char* name = set_data(lat, lon, height, year, month, day, &weekday, &term_hour);
+                const std::string problem =
+                    almanac_properties::check_day(name, weekday, term_hour);
+                if (!problem.empty()) fail(problem);
+                break;
+            }
+            case 1:
+            case 2: {
+                // Accessors with any index: a copy of a result, or the sentinels.
+                const std::int32_t index = any_int(in, 0, 6);
+                double time = 0.0, angle = 0.0;
+                (in.ConsumeBool() ? sun_rs : moon_rs)(index, &time, &angle);
+                break;
+            }
+            case 3: {
+                const almanac_properties::snapshot before = almanac_properties::take_snapshot();
+                double age = -1.0;
+                const std::int32_t hour = any_int(in, -48, 72);
+                moon_age(hour, &age);
+                const std::string problem =
+                    almanac_properties::check_age(age) + " at hour " + std::to_string(hour);
+                if (age != 99.0 && !almanac_properties::check_age(age).empty()) fail(problem);
+                if (!almanac_properties::same(before, almanac_properties::take_snapshot())) {
+                    fail("moon_age changed the results");
+                }
+                break;
+            }
+        }
+    }
+    return 0;
+}
