@@ -1,5 +1,5 @@
 # Sanitizer builds. Every error halts the program, so that a test run fails on the first one.
-set(TSUKIHI_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
+set(TSUKIHI_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
     -fno-omit-frame-pointer)
 if(TSUKIHI_FUZZ)
   # The library and the fuzz target carry the fuzzer's coverage instrumentation as well.
