@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the freshly built library into a temporary prefix and builds a small C host against
+# it twice, with CMake's find_package and with pkg-config, then runs both and checks the day.
+# Usage: consumer_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+lib=$(dirname "$(find "$prefix" -name 'libtsukihi.so.1.0.0' | head -n 1)")
+[ -f "$prefix/include/tsukihi.h" ] || { echo "header not installed"; exit 1; }
+[ "$(readlink "$lib/libtsukihi.so")" = libtsukihi.so.1 ] || { echo "bad libtsukihi.so link"; exit 1; }
+[ "$(readlink "$lib/libtsukihi.so.1")" = libtsukihi.so.1.0.0 ] || { echo "bad soname link"; exit 1; }
+objdump -p "$lib/libtsukihi.so.1.0.0" | grep -q 'SONAME *libtsukihi.so.1$' || { echo "bad SONAME"; exit 1; }
+
+# 1. CMake: find_package(tsukihi 1.0) and the imported target tsukihi::tsukihi.
+cmake -S "$here/consumer" -B "$work/with-cmake" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/with-cmake" >/dev/null
+LD_LIBRARY_PATH=$lib "$work/with-cmake/consumer" > "$work/cmake.out"
+diff -u "$here/consumer.expected" "$work/cmake.out"
+
+# 2. pkg-config, as C99 and as C++.
+export PKG_CONFIG_PATH=$lib/pkgconfig
+flags=$(pkg-config --cflags --libs tsukihi)
+cc -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/consumer/consumer.c" $flags -o "$work/pc-c"
+LD_LIBRARY_PATH=$lib "$work/pc-c" > "$work/pc-c.out"
+diff -u "$here/consumer.expected" "$work/pc-c.out"
+c++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -x c++ "$here/consumer/consumer.c" -x none \
+    $flags -o "$work/pc-cxx"
+LD_LIBRARY_PATH=$lib "$work/pc-cxx" > "$work/pc-cxx.out"
+diff -u "$here/consumer.expected" "$work/pc-cxx.out"
+echo "consumer: find_package and pkg-config builds agree with the expected day"
