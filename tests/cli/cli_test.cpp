@@ -1,0 +1,460 @@
+// End-to-end tests of the `tsukihi` program: each test runs the built binary and reads back what
+// it prints. Where CSV and JSON carry numbers, they are compared with the library's own results.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tsukihi.h"
+
+extern char** environ;
+
+namespace {
+
+using nlohmann::json;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the program with `args`, with `env` (NAME=value) added to the environment, and collects
+// its exit status, stdout and stderr (through files, so that neither pipe can fill up).
+Result run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    char out_path[] = "/tmp/tsukihi-cli-out-XXXXXX";
+    char err_path[] = "/tmp/tsukihi-cli-err-XXXXXX";
+    const int out_fd = mkstemp(out_path);
+    const int err_fd = mkstemp(err_path);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err_fd, STDERR_FILENO);
+
+    std::vector<std::string> argv_strings{TSUKIHI_CLI};
+    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argv_strings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> env_strings;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& extra : env) {
+            replaced |=
+                entry.substr(0, entry.find('=') + 1) == extra.substr(0, extra.find('=') + 1);
+        }
+        if (!replaced) env_strings.push_back(entry);
+    }
+    env_strings.insert(env_strings.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (std::string& e : env_strings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    Result r;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(out_fd);
+    close(err_fd);
+    r.out = read_file(out_path);
+    r.err = read_file(err_path);
+    std::remove(out_path);
+    std::remove(err_path);
+    return r;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator)) parts.push_back(part);
+    if (!text.empty() && text.back() == separator) parts.emplace_back();
+    return parts;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines = split(text, '\n');
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+// HH:MM of an hour, the minute rounded; what the program must print.
+std::string expected_hhmm(double hours) {
+    const int minutes = static_cast<int>(std::lround(hours * 60.0));
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
+    return text;
+}
+
+std::string fmt_date(int y, int m, int d) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+    return text;
+}
+
+std::string jst_date_now() {
+    const std::time_t t =
+        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) + 9 * 3600;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
+    return text;
+}
+
+// One day straight from the library, in the event order of the CSV columns.
+struct LibraryDay {
+    double hours[8];
+    double angles[8];
+    double age_noon;
+};
+
+LibraryDay library_day(double lat, double lon, double height, int y, int m, int d) {
+    int32_t weekday = 0;
+    double term_hour = 0;
+    set_data(lat, lon, height, y, m, d, &weekday, &term_hour);
+    LibraryDay day{};
+    const int sun_index[] = {4, 1, 3, 2, 5};
+    const int moon_index[] = {1, 3, 2};
+    for (int i = 0; i < 5; ++i) sun_rs(sun_index[i], &day.hours[i], &day.angles[i]);
+    for (int i = 0; i < 3; ++i) moon_rs(moon_index[i], &day.hours[5 + i], &day.angles[5 + i]);
+    moon_age(12, &day.age_noon);
+    return day;
+}
+
+// The CSV columns as the program documents them.
+const std::vector<std::string> kCsvColumns = {
+    "date",
+    "weekday_ja",
+    "weekday_en",
+    "morning_twilight",
+    "morning_twilight_hours",
+    "morning_twilight_azimuth",
+    "sunrise",
+    "sunrise_hours",
+    "sunrise_azimuth",
+    "sun_transit",
+    "sun_transit_hours",
+    "sun_transit_altitude",
+    "sunset",
+    "sunset_hours",
+    "sunset_azimuth",
+    "evening_twilight",
+    "evening_twilight_hours",
+    "evening_twilight_azimuth",
+    "moonrise",
+    "moonrise_hours",
+    "moonrise_azimuth",
+    "moon_transit",
+    "moon_transit_hours",
+    "moon_transit_altitude",
+    "moonset",
+    "moonset_hours",
+    "moonset_azimuth",
+    "moon_age_noon",
+    "term",
+    "term_time",
+    "term_hours",
+    "place",
+    "latitude",
+    "longitude",
+    "height",
+};
+
+TEST(TextOutput, DayMatchesExpectation) {
+    const Result r = run({"day", "2026-03-20", "--place", "Osaka"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, read_file(TSUKIHI_CLI_DATA "/osaka-2026-03-20.txt"));
+}
+
+// January 2026 at Tokyo: a date without moonrise (the 10th), Moon transits past midnight, two
+// solar terms and a seasonal day.
+TEST(TextOutput, MonthMatchesExpectation) {
+    const Result r = run({"month", "2026-01"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, read_file(TSUKIHI_CLI_DATA "/tokyo-2026-01.txt"));
+}
+
+TEST(TextOutput, DateWithoutMoonriseShowsDashes) {
+    // The library gives the nearest moonrise, which is not on this date.
+    const LibraryDay lib = library_day(35.6895, 139.6917, 40, 2026, 1, 10);
+    ASSERT_FALSE(lib.hours[5] >= 0 && lib.hours[5] < 24) << lib.hours[5];
+
+    const Result r = run({"day", "2026-01-10", "--place", "tokyo"});
+    ASSERT_EQ(r.status, 0);
+    bool found = false;
+    for (const std::string& line : lines_of(r.out)) {
+        if (line.starts_with("Moonrise")) {
+            EXPECT_EQ(line, "Moonrise          --:--");
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found) << r.out;
+}
+
+TEST(Places, NamesInRomajiAndKanji) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"kochi", "Kochi 高知"},    {"KOUCHI", "Kochi 高知"},   {"Kōchi", "Kochi 高知"},
+        {"高知", "Kochi 高知"},     {"高知県", "Kochi 高知"},   {"京都", "Kyoto 京都"},
+        {"kyoto", "Kyoto 京都"},    {"東京都", "Tokyo 東京"},   {"hokkaido", "Sapporo 札幌"},
+        {"北海道", "Sapporo 札幌"}, {"aichi", "Nagoya 名古屋"}, {"naha", "Naha 那覇"},
+    };
+    for (const auto& [name, heading] : cases) {
+        const Result r = run({"day", "2026-03-20", "--place", name});
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_TRUE(r.out.starts_with(heading + "  ")) << name << ": " << r.out;
+    }
+}
+
+TEST(Places, ListHasTheFortySevenCapitals) {
+    const Result r = run({"places"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(lines_of(r.out).size(), 48u);  // a header and 47 rows
+}
+
+// A year as CSV: one header row, one row per date, each HH:MM the rounded hours, and the
+// numbers exactly the library's.
+TEST(CsvOutput, YearParsesBack) {
+    for (const auto& [year, days] : {std::pair{2024, 366}, std::pair{2026, 365}}) {
+        const Result r =
+            run({"year", std::to_string(year), "--format", "csv", "--place", "Sendai"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> lines = lines_of(r.out);
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(days) + 1);
+        ASSERT_EQ(split(lines[0], ','), kCsvColumns);
+
+        int terms = 0;
+        for (int i = 1; i <= days; ++i) {
+            const std::vector<std::string> f = split(lines[i], ',');
+            ASSERT_EQ(f.size(), kCsvColumns.size()) << lines[i];
+            const int y = std::stoi(f[0].substr(0, 4));
+            const int m = std::stoi(f[0].substr(5, 2));
+            const int d = std::stoi(f[0].substr(8, 2));
+            EXPECT_EQ(y, year);
+            if (i == 1) {
+                EXPECT_EQ(f[0], std::to_string(year) + "-01-01");
+            }
+            if (i == days) {
+                EXPECT_EQ(f[0], std::to_string(year) + "-12-31");
+            }
+            const double lat = std::stod(f[32]), lon = std::stod(f[33]), height = std::stod(f[34]);
+            const LibraryDay lib = library_day(lat, lon, height, y, m, d);
+            for (int e = 0; e < 8; ++e) {
+                const std::string& time = f[3 + 3 * e];
+                const std::string& hours = f[4 + 3 * e];
+                const std::string& angle = f[5 + 3 * e];
+                const bool on_date = !(lib.hours[e] == 0 && lib.angles[e] == 0) &&
+                                     lib.hours[e] >= 0 && lib.hours[e] < 24;
+                if (!on_date) {
+                    EXPECT_EQ(time + hours + angle, "") << f[0] << " event " << e;
+                    continue;
+                }
+                EXPECT_EQ(std::strtod(hours.c_str(), nullptr), lib.hours[e]) << f[0];
+                EXPECT_EQ(std::strtod(angle.c_str(), nullptr), lib.angles[e]) << f[0];
+                EXPECT_EQ(time, expected_hhmm(lib.hours[e])) << f[0];
+                EXPECT_LT(std::stoi(time.substr(3)), 60) << f[0];
+            }
+            EXPECT_EQ(std::strtod(f[27].c_str(), nullptr), lib.age_noon) << f[0];
+            if (!f[28].empty()) {
+                ++terms;
+                EXPECT_EQ(f[29], expected_hhmm(std::stod(f[30])));
+            }
+        }
+        EXPECT_EQ(terms, 30) << year;  // 24 solar terms, four 土用, 入梅 and 半夏
+    }
+}
+
+TEST(JsonOutput, MonthParsesBack) {
+    const Result r = run({"month", "2026-01", "--format", "json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json j = json::parse(r.out);
+    EXPECT_EQ(j["place"]["name"], "Tokyo");
+    EXPECT_EQ(j["place"]["name_ja"], "東京");
+    const double lat = j["place"]["latitude"], lon = j["place"]["longitude"],
+                 height = j["place"]["height"];
+    ASSERT_EQ(j["days"].size(), 31u);
+    for (int d = 1; d <= 31; ++d) {
+        const json& day = j["days"][d - 1];
+        EXPECT_EQ(day["date"], fmt_date(2026, 1, d));
+        const LibraryDay lib = library_day(lat, lon, height, 2026, 1, d);
+        const json* events[] = {&day["sun"]["morning_twilight"], &day["sun"]["rise"],
+                                &day["sun"]["transit"],          &day["sun"]["set"],
+                                &day["sun"]["evening_twilight"], &day["moon"]["rise"],
+                                &day["moon"]["transit"],         &day["moon"]["set"]};
+        for (int e = 0; e < 8; ++e) {
+            const json& ev = *events[e];
+            if (!(lib.hours[e] >= 0 && lib.hours[e] < 24)) {
+                EXPECT_TRUE(ev.is_null()) << d << " " << e;
+                continue;
+            }
+            EXPECT_EQ(ev["hours"].get<double>(), lib.hours[e]);
+            EXPECT_EQ(ev["time"], expected_hhmm(lib.hours[e]));
+            const bool transit = e == 2 || e == 6;
+            EXPECT_EQ(ev[transit ? "altitude" : "azimuth"].get<double>(), lib.angles[e]);
+        }
+        EXPECT_EQ(day["moon"]["age_noon"].get<double>(), lib.age_noon);
+    }
+    EXPECT_TRUE(j["days"][9]["moon"]["rise"].is_null());  // 10 January
+    EXPECT_EQ(j["days"][0]["weekday_ja"], "木");
+    EXPECT_EQ(j["days"][0]["weekday_en"], "Thursday");
+    EXPECT_TRUE(j["days"][0]["term"].is_null());
+    const json& shokan = j["days"][4]["term"];
+    EXPECT_EQ(shokan["name"], "小寒");
+    EXPECT_EQ(shokan["kind"], "solar term");
+    EXPECT_EQ(shokan["time"], expected_hhmm(shokan["hours"].get<double>()));
+}
+
+// The equinoxes and solstices, with the times published for them (JST, to the minute within
+// the library's few minutes).
+TEST(Terms, EquinoxesAndSolsticesOnTheirDates) {
+    const std::vector<std::pair<int, std::vector<std::pair<std::string, std::string>>>> years = {
+        {2024,
+         {{"春分", "2024-03-20"},
+          {"夏至", "2024-06-21"},
+          {"秋分", "2024-09-22"},
+          {"冬至", "2024-12-21"}}},
+        {2026,
+         {{"春分", "2026-03-20"},
+          {"夏至", "2026-06-21"},
+          {"秋分", "2026-09-23"},
+          {"冬至", "2026-12-22"}}},
+    };
+    for (const auto& [year, expected] : years) {
+        const Result csv = run({"terms", std::to_string(year), "--format", "csv"});
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        const std::vector<std::string> lines = lines_of(csv.out);
+        ASSERT_EQ(lines[0], "date,weekday_ja,weekday_en,name,reading,kind,time,hours");
+        int solar_terms = 0;
+        std::string previous;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::vector<std::string> f = split(lines[i], ',');
+            ASSERT_EQ(f.size(), 8u) << lines[i];
+            EXPECT_LT(previous, f[0]) << "calendar order";
+            previous = f[0];
+            solar_terms += f[5] == "solar term";
+            for (const auto& [name, date] : expected) {
+                if (f[3] == name) {
+                    EXPECT_EQ(f[0], date) << name;
+                }
+            }
+        }
+        EXPECT_EQ(solar_terms, 24);
+        EXPECT_EQ(lines.size(), 31u);
+
+        const Result text = run({"terms", std::to_string(year)});
+        for (const auto& [name, date] : expected) {
+            EXPECT_NE(text.out.find(date), std::string::npos);
+            EXPECT_NE(text.out.find(name), std::string::npos);
+        }
+        const json j = json::parse(run({"terms", std::to_string(year), "--format", "json"}).out);
+        EXPECT_EQ(j["terms"].size(), 30u);
+    }
+}
+
+// Bad input: exit status 2, one line on stderr naming the argument and the accepted form, and
+// nothing on stdout.
+TEST(BadInput, ExitsTwoWithOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> message_parts;
+    };
+    const std::vector<Case> cases = {
+        {{"day", "2026-02-30"}, {"DATE", "2026-02-30", "YYYY-MM-DD"}},
+        {{"day", "2025-02-29"}, {"DATE", "YYYY-MM-DD"}},
+        {{"day", "2026-3-5"}, {"DATE", "YYYY-MM-DD"}},
+        {{"month", "2026-13"}, {"MONTH", "YYYY-MM"}},
+        {{"month", "2026-00"}, {"MONTH", "YYYY-MM"}},
+        {{"year", "26"}, {"YEAR", "YYYY"}},
+        {{"year", "2100"}, {"YEAR", "1901 to 2099"}},
+        {{"terms", "abcd"}, {"YEAR", "YYYY"}},
+        {{"--lat", "90.5", "--lon", "135"}, {"--lat", "-90 to 90"}},
+        {{"--lat", "-91", "--lon", "135"}, {"--lat", "-90 to 90"}},
+        {{"--lat", "35", "--lon", "180.01"}, {"--lon", "-180 to 180"}},
+        {{"--lat", "north", "--lon", "135"}, {"--lat", "not a number"}},
+        {{"--lat", "35", "--lon", "135e"}, {"--lon", "not a number"}},
+        {{"--lat", "35", "--lon", "nan"}, {"--lon", "not a number"}},
+        {{"--lat", "35", "--lon", "135", "--height", "high"}, {"--height", "not a number"}},
+        {{"--lat", "35"}, {"--lat", "--lon"}},
+        {{"--place", "Tokio"}, {"--place", "Tokio", "Tokyo"}},
+        {{"--place", "大坂"}, {"--place", "Osaka"}},
+        {{"--format", "xml"}, {"--format", "text, csv or json"}},
+        {{"chart", "2026", "-o", "/nonexistent-dir/chart.svg"}, {"--output", "/nonexistent-dir"}},
+        {{"chart", "2026"}, {"--output"}},
+        {{"moon"}, {"moon"}},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.args);
+        std::string joined;
+        for (const std::string& a : c.args) joined += a + " ";
+        EXPECT_EQ(r.status, 2) << joined;
+        EXPECT_EQ(r.out, "") << joined;
+        ASSERT_FALSE(r.err.empty()) << joined;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << joined << ": " << r.err;
+        for (const std::string& part : c.message_parts) {
+            EXPECT_NE(r.err.find(part), std::string::npos) << joined << ": " << r.err;
+        }
+    }
+}
+
+TEST(BadInput, PlaceOutsideJapanIsComputedWithAWarning) {
+    const Result r = run({"--lat", "51.48", "--lon", "-0.0015", "day", "2026-06-21"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("outside Japan"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("2026-06-21"), std::string::npos);
+}
+
+// "Today" is the date in JST whatever the host's zone: compare with the UTC clock plus nine
+// hours, read just before and just after the run.
+TEST(Today, IsTheJapaneseDateInEveryZone) {
+    for (const char* tz :
+         {"UTC", "America/Los_Angeles", "Pacific/Kiritimati", "Asia/Tokyo", "Etc/GMT+12"}) {
+        const std::string before = jst_date_now();
+        const Result r = run({"--format", "json"}, {std::string("TZ=") + tz});
+        const std::string after = jst_date_now();
+        ASSERT_EQ(r.status, 0) << tz << ": " << r.err;
+        const std::string date = json::parse(r.out)["days"][0]["date"];
+        EXPECT_TRUE(date == before || date == after) << tz << ": " << date << " vs " << before;
+        EXPECT_EQ(json::parse(r.out)["place"]["name"], "Tokyo");
+    }
+}
+
+TEST(Usage, HelpAndVersion) {
+    const Result version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_NE(version.out.find("1.0.0"), std::string::npos);
+    const Result help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* word : {"day", "month", "year", "terms", "chart", "places", "--place", "--lat",
+                             "--lon", "--height", "--format"}) {
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    }
+}
+
+}  // namespace
