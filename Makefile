@@ -19,7 +19,7 @@ build: configure
 
 # Today's almanac for Tokyo.
 run: build
-	$(BUILD)/examples/host
+	$(BUILD)/tools/tsukihi
 
 # Build everything and run every test.
 test: build
