@@ -103,7 +103,10 @@ std::vector<Phase> find_phases(const Place& place, int year, const std::vector<D
     for (std::size_t k = 1; k < samples.size(); ++k) {
         const Sample& a = samples[k - 1];
         const Sample& b = samples[k];
-        if (a.elongation < 180.0 && b.elongation >= 180.0 && b.elongation - a.elongation < 90.0) {
+        // Consecutive transits about a day apart whose elongation grew by a day's worth: a
+        // transit search that wandered (possible only far from Japan) marks nothing.
+        const bool neighbours = b.time - a.time < 1.5 && b.elongation - a.elongation < 30.0;
+        if (neighbours && a.elongation < 180.0 && b.elongation >= 180.0) {
             const double t =
                 a.time + (180.0 - a.elongation) / (b.elongation - a.elongation) * (b.time - a.time);
             const int day_index = static_cast<int>(std::floor(t));

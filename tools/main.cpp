@@ -162,33 +162,50 @@ int run(int argc, char** argv) {
     app.set_version_flag("--version", "tsukihi 1.0.0");
     app.fallthrough();
     app.require_subcommand(0, 1);
+    app.footer(
+        "Years 1901 to 2099. Times are JST rounded to the minute; --:-- is an event that does "
+        "not fall on the date.\n"
+        "Examples:\n"
+        "  tsukihi day 2026-03-20 --place Osaka\n"
+        "  tsukihi month 2026-06 --place 札幌\n"
+        "  tsukihi year 2026 --lat 35.36 --lon 138.73 --height 3776 --format csv > fuji.csv\n"
+        "  tsukihi terms 2026\n"
+        "  tsukihi chart 2026 --place Naha -o naha-2026.svg");
 
     Options o;
     auto* place = app.add_option("--place", o.place,
                                  "A prefectural capital in romaji or kanji (see 'places'); "
-                                 "default Tokyo");
-    auto* lat = app.add_option("--lat", o.latitude, "Latitude, degrees north (-90 to 90)");
-    auto* lon = app.add_option("--lon", o.longitude, "Longitude, degrees east (-180 to 180)");
-    app.add_option("--height", o.height, "Height above sea level, metres");
+                                 "default Tokyo")
+                      ->type_name("NAME");
+    auto* lat = app.add_option("--lat", o.latitude, "Latitude, degrees north (-90 to 90), WGS 84")
+                    ->type_name("DEGREES");
+    auto* lon =
+        app.add_option("--lon", o.longitude, "Longitude, degrees east (-180 to 180), WGS 84")
+            ->type_name("DEGREES");
+    app.add_option("--height", o.height, "Height above sea level, metres (default 0 with --lat)")
+        ->type_name("METRES");
     auto* format =
-        app.add_option("--format", o.format, "text, csv or json (day, month, year, terms)");
+        app.add_option("--format", o.format, "text, csv or json (day, month, year, terms)")
+            ->type_name("FORMAT");
     lat->needs(lon);
     lon->needs(lat);
     place->excludes(lat);
     place->excludes(lon);
 
     auto* day_cmd = app.add_subcommand("day", "One date in full (default: today in JST)");
-    day_cmd->add_option("DATE", o.date, "YYYY-MM-DD");
+    day_cmd->add_option("DATE", o.date, "The date, default today in JST")->type_name("YYYY-MM-DD");
     auto* month_cmd = app.add_subcommand("month", "One row per date of a month");
-    month_cmd->add_option("MONTH", o.month, "YYYY-MM")->required();
+    month_cmd->add_option("MONTH", o.month, "The month")->type_name("YYYY-MM")->required();
     auto* year_cmd = app.add_subcommand("year", "One row per date of a year");
-    year_cmd->add_option("YEAR", o.year, "YYYY")->required();
+    year_cmd->add_option("YEAR", o.year, "The year")->type_name("YYYY")->required();
     auto* terms_cmd =
         app.add_subcommand("terms", "The solar terms and seasonal days of a year, with times");
-    terms_cmd->add_option("YEAR", o.year, "YYYY")->required();
+    terms_cmd->add_option("YEAR", o.year, "The year")->type_name("YYYY")->required();
     auto* chart_cmd = app.add_subcommand("chart", "An SVG picture of the year's days and nights");
-    chart_cmd->add_option("YEAR", o.year, "YYYY")->required();
-    chart_cmd->add_option("-o,--output", o.output, "The SVG file to write")->required();
+    chart_cmd->add_option("YEAR", o.year, "The year")->type_name("YYYY")->required();
+    chart_cmd->add_option("-o,--output", o.output, "The SVG file to write")
+        ->type_name("FILE.svg")
+        ->required();
     auto* places_cmd = app.add_subcommand("places", "The built-in places");
 
     try {
