@@ -10,15 +10,28 @@ namespace tsukihi {
 inline constexpr double kDegToRad = 0.017453292519943295;  // pi / 180 as a double
 inline constexpr double kRadToDeg = 57.29577951308232;     // 180 / pi as a double
 
+#ifdef TSUKIHI_COUNT_TRIG
+// Counting build, made only by the benchmarks: every sine, cosine and tangent that the library
+// takes is reported, with its argument in radians, to a counter that the benchmark defines. The
+// library proper is built without this hook.
+void count_trig_call(double radians);
+#define TSUKIHI_TRIG_CALL(radians) count_trig_call(radians)
+#else
+#define TSUKIHI_TRIG_CALL(radians) ((void)0)
+#endif
+
 // One multiplication and one standard call each: no range reduction of our own, so that the
 // large arguments of the series go to the platform's sine exactly as formed.
 inline double sind(double x) {
+    TSUKIHI_TRIG_CALL(x * kDegToRad);
     return std::sin(x * kDegToRad);
 }
 inline double cosd(double x) {
+    TSUKIHI_TRIG_CALL(x * kDegToRad);
     return std::cos(x * kDegToRad);
 }
 inline double tand(double x) {
+    TSUKIHI_TRIG_CALL(x * kDegToRad);
     return std::tan(x * kDegToRad);
 }
 

@@ -1,0 +1,44 @@
+// From ecliptic to equatorial and horizontal coordinates. Pure functions of their arguments;
+// all angles in degrees. Every arctangent is that of a single quotient, put into its quadrant by
+// the explicit rule of its formula.
+#pragma once
+
+namespace tsukihi {
+
+struct equatorial_position {
+    double right_ascension;  // alpha
+    double declination;      // delta
+};
+
+// Obliquity of the ecliptic at T.
+double obliquity(double t);
+
+// The Sun (ecliptic latitude zero) at longitude lambda in [0, 360]: alpha in [0, 360), in the
+// quadrant of lambda.
+equatorial_position sun_equatorial(double lambda, double epsilon);
+
+// The Moon at longitude lambda and latitude beta: alpha between -90 and 270.
+equatorial_position moon_equatorial(double lambda, double beta, double epsilon);
+
+// Local sidereal time at T, fraction d of the date and east longitude L, within one turn.
+double local_sidereal_time(double t, double d, double longitude);
+
+// Dip of the horizon for a height in metres. A height below sea level has no real dip and is
+// treated as sea level: 0.
+double horizon_dip(double height);
+
+// Cosine of the hour angle at which a body of declination delta stands at altitude h0 for an
+// observer at latitude phi. Outside [-1, 1] the body never reaches h0.
+double hour_angle_cosine(double h0, double delta, double phi);
+
+// Azimuth from north through east, in [0, 360), of a body at hour angle H.
+double body_azimuth(double delta, double hour_angle, double phi);
+
+// Geometric altitude of a body at hour angle H.
+double body_altitude(double delta, double hour_angle, double phi);
+
+// Refraction to add to an altitude h at transit. Undefined at -4.4 and meaningless below it,
+// where it is taken as 0.
+double transit_refraction(double h);
+
+}  // namespace tsukihi

@@ -1,0 +1,71 @@
+#include <cmath>
+
+#include "ephemeris/coordinates.h"
+#include "ephemeris/series.h"
+#include "events/events.h"
+#include "interface/calc_state.h"
+#include "time/degrees.h"
+#include "time/time_scale.h"
+
+namespace tsukihi {
+
+void moon_event(int index, std::int32_t start_hour) {
+    calc_state_record& s = calc_state;
+    const bool transit = index == 3;
+    const double dip = horizon_dip(s.height);
+
+    double correction = 0.0;
+    double delta = 0.0;
+    double hour_angle = 0.0;
+    int passes = 0;
+    bool found = false;
+    s.day_fraction = static_cast<double>(start_hour) * kHoursToDays;
+    for (;;) {
+        s.day_fraction += correction;
+        const double t = time_argument(s.k_day, s.day_fraction);
+        s.t_years = t;
+        moon_series(t);
+        s.moon_longitude = norm360(s.moon_longitude);
+        const equatorial_position eq =
+            moon_equatorial(s.moon_longitude, s.moon_latitude, obliquity(t));
+        delta = eq.declination;
+        hour_angle = local_sidereal_time(t, s.day_fraction, s.longitude) - eq.right_ascension;
+
+        double difference;
+        if (transit) {
+            hour_angle = transit_hour_angle(hour_angle);
+            difference = -hour_angle;
+        } else {
+            // The refracted centre of the Moon on the horizon, with the parallax of the moment
+            // and the dip.
+            const double h0 = s.moon_parallax - 0.5855555 - dip;
+            const double c = hour_angle_cosine(h0, delta, s.latitude);
+            if (!(c >= -1.0 && c <= 1.0)) break;  // the Moon never reaches h0 that day
+            const double target = std::acos(c) * (index == 1 ? -kRadToDeg : kRadToDeg);
+            // The hour angle stays as it is; the difference goes to the nearer crossing.
+            difference = target - hour_angle;
+            while (difference > 180.0) difference -= 360.0;
+            while (difference < -180.0) difference += 360.0;
+        }
+        correction = difference * 0.0028752156411730877;  // the hour angle gains 347.8 a day
+        ++passes;
+        if (std::fabs(correction) <= 1e-06) {
+            found = passes < kMaxPasses;
+            break;
+        }
+        if (passes >= kMaxPasses) break;
+    }
+
+    const event_result result =
+        settled_event(found, transit, s.day_fraction, delta, hour_angle, s.latitude);
+    s.moon_time[index - 1] = result.time;
+    s.moon_angle[index - 1] = result.angle;
+}
+
+std::int32_t moon_transit_start_hour(double moonrise) {
+    // Truncation toward zero: a moonrise at -2.5 h starts the transit search at 4, not 3.
+    const std::int64_t start = std::int64_t{integer_part(moonrise)} + 6;
+    return start > 24 ? 1 : static_cast<std::int32_t>(start);
+}
+
+}  // namespace tsukihi

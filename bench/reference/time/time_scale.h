@@ -1,0 +1,25 @@
+// Day number and time argument. K counts days from J2000.0 (1 January 2000, 12h TT) to 0h Japan
+// Standard Time of a date, with a linear delta-T estimate added; the time argument T of an
+// instant of the date is K plus the fraction of the day, in Julian years.
+#pragma once
+
+#include <cstdint>
+
+namespace tsukihi {
+
+inline constexpr double kDaysToJulianYears = 0.0027378507871321013;  // 1 / 365.25
+inline constexpr double kHoursToDays = 0.041666666666666664;         // 1 / 24
+
+// Day number K of 0h JST of the date. The leap-year rule is the four-year rule alone. Months
+// and days outside their usual range count on or back through the formula.
+double day_number(std::int32_t year, std::int32_t month, std::int32_t day);
+
+// Weekday of day number K: 0 Sunday to 6 Saturday.
+std::int32_t weekday_of(double k_day);
+
+// Time argument T for the fraction f of the date whose day number is k_day.
+inline double time_argument(double k_day, double f) {
+    return (k_day + f) * kDaysToJulianYears;
+}
+
+}  // namespace tsukihi
