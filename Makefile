@@ -1,4 +1,5 @@
 # A thin front to CMake.
+MAKEFLAGS += --no-print-directory
 BUILD ?= build
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
