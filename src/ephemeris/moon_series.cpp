@@ -76,25 +76,79 @@ static_assert(sizeof kLongitude / sizeof kLongitude[0] == 63);
 static_assert(sizeof kLatitude / sizeof kLatitude[0] == 47);
 static_assert(sizeof kParallax / sizeof kParallax[0] == 9);
 
-}  // namespace
+// Two arguments recur in one evaluation: 1.33 T + 119.5 (row 1 of the A table, row 27 of the
+// longitude table, row 3 of the B table) and 19.34 T + 55 (row 2 of A, row 38 of the longitude,
+// row 4 of B). The same argument gives the same sine, so each is taken once.
+constexpr bool same_argument(const periodic_term& a, const periodic_term& b) {
+    return a.rate == b.rate && a.phase == b.phase;
+}
+static_assert(same_argument(kATerm[0], kLongitude[26]) && same_argument(kATerm[0], kBTerm[2]));
+static_assert(same_argument(kATerm[1], kLongitude[37]) && same_argument(kATerm[1], kBTerm[3]));
+static_assert(kParallax[0].rate == 0.0 && kParallax[0].phase == 90.0);
 
-void moon_series(double t) {
-    const double a = add_terms(0.0, kATerm, t);
+struct recurring_sines {
+    double slow_1_33;   // sind(1.33 T + 119.5)
+    double slow_19_34;  // sind(19.34 T + 55)
+};
+
+recurring_sines recurring(double t) {
+    return {sind(kATerm[0].rate * t + kATerm[0].phase), sind(kATerm[1].rate * t + kATerm[1].phase)};
+}
+
+// A, then the longitude: the mean part brought into one turn, the periodic part (up to about 9.2
+// degrees) added to it unreduced. Writes moon_a_term and moon_longitude.
+void longitude_part(double t, const recurring_sines& r) {
+    double a = 0.0;
+    a += kATerm[0].amplitude * r.slow_1_33;
+    a += kATerm[1].amplitude * r.slow_19_34;
+    a = add_terms(a, kATerm, t, 2);
     calc_state.moon_a_term = a;
 
-    // Only the mean longitude is brought into one turn; the periodic part (up to about 9.2
-    // degrees) is added to it unreduced.
     double longitude = norm360(218.3161 + 4812.67881 * t);
     longitude += kLongitude[0].amplitude * sind(kLongitude[0].rate * t + a + kLongitude[0].phase);
-    calc_state.moon_longitude = add_terms(longitude, kLongitude, t, 1);
+    longitude = add_terms(longitude, kLongitude, t, 1, 26);
+    longitude += kLongitude[26].amplitude * r.slow_1_33;
+    longitude = add_terms(longitude, kLongitude, t, 27, 37);
+    longitude += kLongitude[37].amplitude * r.slow_19_34;
+    calc_state.moon_longitude = add_terms(longitude, kLongitude, t, 38);
+}
 
-    const double b = add_terms(0.0, kBTerm, t);
+// B, then the latitude. Writes moon_b_term and moon_latitude.
+void latitude_part(double t, const recurring_sines& r) {
+    double b = add_terms(0.0, kBTerm, t, 0, 2);
+    b += kBTerm[2].amplitude * r.slow_1_33;
+    b += kBTerm[3].amplitude * r.slow_19_34;
+    b = add_terms(b, kBTerm, t, 4);
     calc_state.moon_b_term = b;
 
     double latitude = kLatitude[0].amplitude * sind(kLatitude[0].rate * t + b + kLatitude[0].phase);
     calc_state.moon_latitude = add_terms(latitude, kLatitude, t, 1);
+}
 
-    calc_state.moon_parallax = add_terms(0.0, kParallax, t);
+// The parallax. Row 1 is 0.9507 x sind(90), and the sine of 90 degrees is exactly 1.
+void parallax_part(double t) {
+    double parallax = 0.0;
+    parallax += kParallax[0].amplitude;
+    calc_state.moon_parallax = add_terms(parallax, kParallax, t, 1);
+}
+
+}  // namespace
+
+void moon_series(double t) {
+    const recurring_sines r = recurring(t);
+    longitude_part(t, r);
+    latitude_part(t, r);
+    parallax_part(t);
+}
+
+void moon_ecliptic_series(double t) {
+    const recurring_sines r = recurring(t);
+    longitude_part(t, r);
+    latitude_part(t, r);
+}
+
+void moon_longitude_series(double t) {
+    longitude_part(t, recurring(t));
 }
 
 }  // namespace tsukihi

@@ -14,11 +14,11 @@ struct periodic_term {
     double phase;
 };
 
-// Adds the terms to sum in the order of the table, starting with the given row.
+// Adds the terms of rows first to last - 1 to sum, in the order of the table.
 template <std::size_t N>
 inline double add_terms(double sum, const periodic_term (&table)[N], double t,
-                        std::size_t first = 0) {
-    for (std::size_t i = first; i < N; ++i) {
+                        std::size_t first = 0, std::size_t last = N) {
+    for (std::size_t i = first; i < last; ++i) {
         sum += table[i].amplitude * sind(table[i].rate * t + table[i].phase);
     }
     return sum;

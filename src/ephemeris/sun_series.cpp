@@ -25,19 +25,36 @@ constexpr periodic_term kDistance[] = {
     {0.000007, 450.4, 254.0},  {0.000007, 329.6, 156.0},
 };
 
-}  // namespace
+static_assert(kDistance[1].rate == 0.0 && kDistance[1].phase == 90.0);
 
-void sun_series(double t) {
-    // Only the mean longitude is brought into one turn: the stored sum may lie up to about two
-    // degrees outside [0, 360), so that it rises smoothly through 360 at the March equinox.
+// Only the mean longitude is brought into one turn: the stored sum may lie up to about two
+// degrees outside [0, 360), so that it rises smoothly through 360 at the March equinox.
+void longitude_part(double t) {
     double longitude = norm360(280.4603 + 360.00769 * t);
     longitude += (1.9146 - 0.00005 * t) * sind(359.991 * t + 357.538);
     calc_state.sun_longitude = add_terms(longitude, kLongitude, t);
+}
 
+// log10 of the distance and the distance. Row 3 is 0.00003 x sind(90), and the sine of 90
+// degrees is exactly 1.
+void distance_part(double t) {
     double q = (0.007256 - 0.0000002 * t) * sind(359.991 * t + 267.54);
-    q = add_terms(q, kDistance, t);
+    q = add_terms(q, kDistance, t, 0, 1);
+    q += kDistance[1].amplitude;
+    q = add_terms(q, kDistance, t, 2);
     calc_state.sun_log_distance = q;
     calc_state.sun_distance = std::pow(10.0, q);
+}
+
+}  // namespace
+
+void sun_series(double t) {
+    longitude_part(t);
+    distance_part(t);
+}
+
+void sun_longitude_series(double t) {
+    longitude_part(t);
 }
 
 }  // namespace tsukihi

@@ -22,9 +22,10 @@ double moon_age_at(std::int32_t hour) {
         s.day_fraction = f;
         const double t = time_argument(s.k_day, f);
         s.t_years = t;
-        moon_series(t);
+        // Only the longitudes enter the elongation.
+        moon_longitude_series(t);
         s.moon_longitude = norm360(s.moon_longitude);
-        sun_series(t);
+        sun_longitude_series(t);
         s.sun_longitude = norm360(s.sun_longitude);
         double elongation = s.moon_longitude - s.sun_longitude;
         if (passes == 0) {

@@ -24,7 +24,12 @@ void moon_event(int index, std::int32_t start_hour) {
         s.day_fraction += correction;
         const double t = time_argument(s.k_day, s.day_fraction);
         s.t_years = t;
-        moon_series(t);
+        // The transit needs no parallax: only rise and set use it in their altitude.
+        if (transit) {
+            moon_ecliptic_series(t);
+        } else {
+            moon_series(t);
+        }
         s.moon_longitude = norm360(s.moon_longitude);
         const equatorial_position eq =
             moon_equatorial(s.moon_longitude, s.moon_latitude, obliquity(t));

@@ -73,10 +73,10 @@ void solar_term() {
     // The longitude at the two midnights, as the series stores it: only its mean part is
     // normalised, so it rises through 360 at the March equinox without a seam.
     s.t_years = s.k_day * kDaysToJulianYears;
-    sun_series(s.t_years);
+    sun_longitude_series(s.t_years);
     const double start = s.sun_longitude;
     s.t_years = (s.k_day + 1.0) * kDaysToJulianYears;
-    sun_series(s.t_years);
+    sun_longitude_series(s.t_years);
     double end = s.sun_longitude;
     // The Sun's longitude never decreases within a day. In the far future (from about the year
     // 4700) the mean part can wrap from 360 to 0 within the very date of the March equinox;

@@ -30,7 +30,12 @@ void sun_event(int index) {
         s.day_fraction += correction;
         const double t = time_argument(s.k_day, s.day_fraction);
         s.t_years = t;
-        sun_series(t);
+        // The transit needs no distance: only rise, set and twilight use it in their altitude.
+        if (transit) {
+            sun_longitude_series(t);
+        } else {
+            sun_series(t);
+        }
         s.sun_longitude = norm360(s.sun_longitude);
         const equatorial_position eq = sun_equatorial(s.sun_longitude, obliquity(t));
         delta = eq.declination;

@@ -35,6 +35,27 @@ inline double tand(double x) {
     return std::tan(x * kDegToRad);
 }
 
+// The sine and the cosine of one angle, equal in every bit to sind(x) and cosd(x). glibc's sincos
+// reduces the argument once and gives exactly what its sin and cos give (checked bit for bit on
+// tens of millions of arguments); elsewhere the two standard calls are made.
+struct sine_cosine {
+    double sine;
+    double cosine;
+};
+inline sine_cosine sincosd(double x) {
+    const double radians = x * kDegToRad;
+    TSUKIHI_TRIG_CALL(radians);
+    TSUKIHI_TRIG_CALL(radians);
+    sine_cosine result;
+#if defined(__GLIBC__)
+    ::sincos(radians, &result.sine, &result.cosine);
+#else
+    result.sine = std::sin(radians);
+    result.cosine = std::cos(radians);
+#endif
+    return result;
+}
+
 // Brings x into one turn. Above 360 the result is the exact floating-point remainder, in
 // [0, 360); a negative x gives remainder + 360 (0 for a whole number of turns), which is 360
 // only when a tiny negative value rounds up to it; values in [0, 360] are returned unchanged, so
