@@ -11,8 +11,9 @@ double obliquity(double t) {
 }
 
 equatorial_position sun_equatorial(double lambda, double epsilon) {
-    double alpha = std::atan(tand(lambda) * cosd(epsilon)) * kRadToDeg;
-    const double delta = std::asin(sind(epsilon) * sind(lambda)) * kRadToDeg;
+    const sine_cosine e = sincosd(epsilon);
+    double alpha = std::atan(tand(lambda) * e.cosine) * kRadToDeg;
+    const double delta = std::asin(e.sine * sind(lambda)) * kRadToDeg;
     // The arctangent lies in (-90, 90); move it into the quadrant of lambda.
     if (lambda > 180.0) {
         if (alpha < 0.0) alpha += 360.0;
@@ -23,9 +24,13 @@ equatorial_position sun_equatorial(double lambda, double epsilon) {
 }
 
 equatorial_position moon_equatorial(double lambda, double beta, double epsilon) {
-    const double x = cosd(lambda) * cosd(beta);
-    const double y = cosd(epsilon) * sind(lambda) * cosd(beta) - sind(epsilon) * sind(beta);
-    const double z = cosd(epsilon) * sind(beta) + sind(epsilon) * sind(lambda) * cosd(beta);
+    // Each of the three angles enters through its sine and cosine, taken once.
+    const sine_cosine l = sincosd(lambda);
+    const sine_cosine b = sincosd(beta);
+    const sine_cosine e = sincosd(epsilon);
+    const double x = l.cosine * b.cosine;
+    const double y = e.cosine * l.sine * b.cosine - e.sine * b.sine;
+    const double z = e.cosine * b.sine + e.sine * l.sine * b.cosine;
     double alpha = std::atan(y / x) * kRadToDeg;
     if (x < 0.0) alpha += 180.0;
     const double delta = std::atan(z / std::sqrt(y * y + x * x)) * kRadToDeg;
@@ -45,21 +50,36 @@ double horizon_dip(double height) {
 }
 
 double hour_angle_cosine(double h0, double delta, double phi) {
-    return (sind(h0) - sind(delta) * sind(phi)) / cosd(delta) / cosd(phi);
+    return hour_angle_cosine(h0, delta, sincosd(phi));
+}
+
+double hour_angle_cosine(double h0, double delta, const sine_cosine& phi) {
+    const sine_cosine d = sincosd(delta);
+    return (sind(h0) - d.sine * phi.sine) / d.cosine / phi.cosine;
 }
 
 double body_azimuth(double delta, double hour_angle, double phi) {
-    const double n = -(cosd(delta) * sind(hour_angle));
-    const double d = sind(delta) * cosd(phi) - cosd(delta) * cosd(hour_angle) * sind(phi);
-    double azimuth = std::atan(n / d) * kRadToDeg;
-    if (d < 0.0) azimuth += 180.0;
+    return body_azimuth(delta, hour_angle, sincosd(phi));
+}
+
+double body_azimuth(double delta, double hour_angle, const sine_cosine& phi) {
+    const sine_cosine d = sincosd(delta);
+    const sine_cosine h = sincosd(hour_angle);
+    const double n = -(d.cosine * h.sine);
+    const double denominator = d.sine * phi.cosine - d.cosine * h.cosine * phi.sine;
+    double azimuth = std::atan(n / denominator) * kRadToDeg;
+    if (denominator < 0.0) azimuth += 180.0;
     if (azimuth < 0.0) azimuth += 360.0;
     return azimuth;
 }
 
 double body_altitude(double delta, double hour_angle, double phi) {
-    return std::asin(sind(delta) * sind(phi) + cosd(delta) * cosd(hour_angle) * cosd(phi)) *
-           kRadToDeg;
+    return body_altitude(delta, hour_angle, sincosd(phi));
+}
+
+double body_altitude(double delta, double hour_angle, const sine_cosine& phi) {
+    const sine_cosine d = sincosd(delta);
+    return std::asin(d.sine * phi.sine + d.cosine * cosd(hour_angle) * phi.cosine) * kRadToDeg;
 }
 
 double transit_refraction(double h) {

@@ -3,6 +3,8 @@
 // the explicit rule of its formula.
 #pragma once
 
+#include "time/degrees.h"
+
 namespace tsukihi {
 
 struct equatorial_position {
@@ -30,12 +32,17 @@ double horizon_dip(double height);
 // Cosine of the hour angle at which a body of declination delta stands at altitude h0 for an
 // observer at latitude phi. Outside [-1, 1] the body never reaches h0.
 double hour_angle_cosine(double h0, double delta, double phi);
+// The same with the sine and cosine of phi taken beforehand: the observer's latitude stays the
+// same for a whole search, so the searches take them once.
+double hour_angle_cosine(double h0, double delta, const sine_cosine& phi);
 
 // Azimuth from north through east, in [0, 360), of a body at hour angle H.
 double body_azimuth(double delta, double hour_angle, double phi);
+double body_azimuth(double delta, double hour_angle, const sine_cosine& phi);
 
 // Geometric altitude of a body at hour angle H.
 double body_altitude(double delta, double hour_angle, double phi);
+double body_altitude(double delta, double hour_angle, const sine_cosine& phi);
 
 // Refraction to add to an altitude h at transit. Undefined at -4.4 and meaningless below it,
 // where it is taken as 0.

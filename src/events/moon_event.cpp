@@ -13,6 +13,8 @@ void moon_event(int index, std::int32_t start_hour) {
     calc_state_record& s = calc_state;
     const bool transit = index == 3;
     const double dip = horizon_dip(s.height);
+    // The observer's latitude enters every pass of a rise or set through its sine and cosine.
+    const sine_cosine phi = transit ? sine_cosine{0.0, 1.0} : sincosd(s.latitude);
 
     double correction = 0.0;
     double delta = 0.0;
@@ -44,7 +46,7 @@ void moon_event(int index, std::int32_t start_hour) {
             // The refracted centre of the Moon on the horizon, with the parallax of the moment
             // and the dip.
             const double h0 = s.moon_parallax - 0.5855555 - dip;
-            const double c = hour_angle_cosine(h0, delta, s.latitude);
+            const double c = hour_angle_cosine(h0, delta, phi);
             if (!(c >= -1.0 && c <= 1.0)) break;  // the Moon never reaches h0 that day
             const double target = std::acos(c) * (index == 1 ? -kRadToDeg : kRadToDeg);
             // The hour angle stays as it is; the difference goes to the nearer crossing.

@@ -19,6 +19,8 @@ void sun_event(int index) {
     const double start_hour = transit ? 12.0 : (morning ? 3.5 : 20.5);
     const double tolerance = transit ? 1e-06 : 0.001;  // days
     const double dip = horizon_dip(s.height);
+    // The observer's latitude enters every pass of a rise or set through its sine and cosine.
+    const sine_cosine phi = transit ? sine_cosine{0.0, 1.0} : sincosd(s.latitude);
 
     double correction = 0.0;
     double delta = 0.0;
@@ -51,7 +53,7 @@ void sun_event(int index) {
             const double r = s.sun_distance;
             const double h0 = twilight ? 0.00244282 / r - dip - 7.361111
                                        : 0.00244282 / r - 0.2669944 / r - dip - 0.5855555;
-            const double c = hour_angle_cosine(h0, delta, s.latitude);
+            const double c = hour_angle_cosine(h0, delta, phi);
             if (!(c >= -1.0 && c <= 1.0)) break;  // the Sun never reaches h0 that day
             double target = std::acos(c) * kRadToDeg;
             // Move H by half turns to the side of the meridian where the event happens.
