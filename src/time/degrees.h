@@ -56,14 +56,31 @@ inline sine_cosine sincosd(double x) {
     return result;
 }
 
+// The exact remainder of m modulo 360, for 0 < m < 2^52: the same value as std::fmod(m, 360), in
+// a few operations instead of fmod's long division. The whole number of turns q is the quotient
+// truncated, exact or one too many; q x 360 is an integer below 2^53 and so exact, and m - q x 360
+// is exact because the remainder it equals is representable. One turn too many gives a negative
+// value, and adding the turn back is exact for the same reason.
+inline double turn_remainder(double m) {
+    const double q = static_cast<double>(static_cast<std::int64_t>(m / 360.0));
+    const double r = m - q * 360.0;
+    return r < 0.0 ? r + 360.0 : r;
+}
+
 // Brings x into one turn. Above 360 the result is the exact floating-point remainder, in
 // [0, 360); a negative x gives remainder + 360 (0 for a whole number of turns), which is 360
 // only when a tiny negative value rounds up to it; values in [0, 360] are returned unchanged, so
 // 360 stays 360. This equals subtracting or adding 360 repeatedly, at a cost independent of the
-// magnitude. A value that is not a number comes back as it is.
+// magnitude. A value that is not a number comes back as it is. Below 2^52 in size (every angle
+// of the present era and far beyond) the remainder comes from turn_remainder, above from fmod.
 inline double norm360(double x) {
-    if (x > 360.0) return std::fmod(x, 360.0);
+    constexpr double kExactBound = 4503599627370496.0;  // 2^52
+    if (x > 360.0) return x < kExactBound ? turn_remainder(x) : std::fmod(x, 360.0);
     if (x < 0.0) {
+        if (x > -kExactBound) {
+            const double r = turn_remainder(-x);  // the remainder of x is -r
+            return r > 0.0 ? 360.0 - r : 0.0;
+        }
         const double r = std::fmod(x, 360.0);
         return r < 0.0 ? r + 360.0 : 0.0;
     }
