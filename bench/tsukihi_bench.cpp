@@ -121,7 +121,8 @@ void year_at_tokyo(benchmark::State& state, const almanac_library& library) {
     set_per_day(state, static_cast<double>(year_dates.size()));
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(year_dates.size()));
     state.counters["trig_calls_per_day"] =
-        static_cast<double>(&library == &kReference ? counts.rule_calls : counts.library_calls) /
+        static_cast<double>(library.set_data == kReference.set_data ? counts.rule_calls
+                                                                    : counts.library_calls) /
         static_cast<double>(year_dates.size());
 }
 
