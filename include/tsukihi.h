@@ -43,6 +43,15 @@
 #define TSUKIHI_API
 #endif
 
+/* Calling convention. 32-bit Windows hosts such as spreadsheet macros call DLL functions with
+ * the standard (stdcall) convention, and the 32-bit DLL is built for it, with undecorated export
+ * names. Everywhere else (64-bit Windows has one convention) the macro means nothing. */
+#if defined(_WIN32) && !defined(_WIN64)
+#define TSUKIHI_CALL __stdcall
+#else
+#define TSUKIHI_CALL
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -66,8 +75,9 @@ extern "C" {
  * on every call and stays valid while the library is loaded; its content changes with the next
  * set_data. Do not write through it.
  */
-TSUKIHI_API const char* set_data(double latitude, double longitude, double height, int32_t year,
-                                 int32_t month, int32_t day, int32_t* weekday, double* term_hour);
+TSUKIHI_API const char* TSUKIHI_CALL set_data(double latitude, double longitude, double height,
+                                              int32_t year, int32_t month, int32_t day,
+                                              int32_t* weekday, double* term_hour);
 
 /*
  * sun_rs: one Sun event of the date last set.
@@ -82,7 +92,7 @@ TSUKIHI_API const char* set_data(double latitude, double longitude, double heigh
  * rise, set and twilight searches is within about 1.5 minutes of the exact crossing; the transit
  * within a tenth of a second.
  */
-TSUKIHI_API void sun_rs(int32_t index, double* time, double* angle);
+TSUKIHI_API void TSUKIHI_CALL sun_rs(int32_t index, double* time, double* angle);
 
 /*
  * moon_rs: one Moon event of the date last set.
@@ -93,7 +103,7 @@ TSUKIHI_API void sun_rs(int32_t index, double* time, double* angle);
  *          given, with a time below 0 or of 24 and more.
  *   angle  receives the azimuth for indexes 1 and 2; the altitude for index 3
  */
-TSUKIHI_API void moon_rs(int32_t index, double* time, double* angle);
+TSUKIHI_API void TSUKIHI_CALL moon_rs(int32_t index, double* time, double* angle);
 
 /*
  * moon_age: the Moon's age in days (time since the last new moon) at a whole hour of the date
@@ -101,7 +111,7 @@ TSUKIHI_API void moon_rs(int32_t index, double* time, double* angle);
  * is 23h of the day before. Receives 99.0 when the computation does not settle. It leaves the
  * results of set_data, sun_rs and moon_rs unchanged.
  */
-TSUKIHI_API void moon_age(int32_t hour, double* age);
+TSUKIHI_API void TSUKIHI_CALL moon_age(int32_t hour, double* age);
 
 #ifdef __cplusplus
 }

@@ -17,8 +17,8 @@ using tsukihi::calc_state;
 
 extern "C" {
 
-const char* set_data(double latitude, double longitude, double height, int32_t year, int32_t month,
-                     int32_t day, int32_t* weekday, double* term_hour) {
+const char* TSUKIHI_CALL set_data(double latitude, double longitude, double height, int32_t year,
+                                  int32_t month, int32_t day, int32_t* weekday, double* term_hour) {
     calc_state.height = height;
     calc_state.year = year;
     calc_state.month = month;
@@ -43,7 +43,7 @@ const char* set_data(double latitude, double longitude, double height, int32_t y
     return calc_state.term_name;
 }
 
-void sun_rs(int32_t index, double* time, double* angle) {
+void TSUKIHI_CALL sun_rs(int32_t index, double* time, double* angle) {
     if (index >= 1 && index <= tsukihi::kSunEvents) {
         *time = calc_state.sun_time[index - 1];
         *angle = calc_state.sun_angle[index - 1];
@@ -53,7 +53,7 @@ void sun_rs(int32_t index, double* time, double* angle) {
     }
 }
 
-void moon_rs(int32_t index, double* time, double* angle) {
+void TSUKIHI_CALL moon_rs(int32_t index, double* time, double* angle) {
     if (index >= 1 && index <= tsukihi::kMoonEvents) {
         *time = calc_state.moon_time[index - 1];
         *angle = calc_state.moon_angle[index - 1];
@@ -63,7 +63,7 @@ void moon_rs(int32_t index, double* time, double* angle) {
     }
 }
 
-void moon_age(int32_t hour, double* age) {
+void TSUKIHI_CALL moon_age(int32_t hour, double* age) {
     *age = tsukihi::moon_age_at(hour);
 }
 
