@@ -9,7 +9,24 @@
 
 namespace tsukihi {
 
-void moon_event(int index, std::int32_t start_hour) {
+body_place moon_place_at(double day_fraction, bool with_parallax) {
+    calc_state_record& s = calc_state;
+    s.day_fraction = day_fraction;
+    const double t = time_argument(s.k_day, day_fraction);
+    s.t_years = t;
+    // The transit needs no parallax: only rise and set use it in their altitude.
+    if (with_parallax) {
+        moon_series(t);
+    } else {
+        moon_ecliptic_series(t);
+    }
+    s.moon_longitude = norm360(s.moon_longitude);
+    const equatorial_position eq = moon_equatorial(s.moon_longitude, s.moon_latitude, obliquity(t));
+    return {day_fraction, s.moon_parallax, eq.declination,
+            local_sidereal_time(t, day_fraction, s.longitude) - eq.right_ascension};
+}
+
+void moon_event(int index, std::int32_t start_hour, const body_place* first) {
     calc_state_record& s = calc_state;
     const bool transit = index == 3;
     const double dip = horizon_dip(s.height);
@@ -19,24 +36,15 @@ void moon_event(int index, std::int32_t start_hour) {
     double correction = 0.0;
     double delta = 0.0;
     double hour_angle = 0.0;
+    double day_fraction = static_cast<double>(start_hour) * kHoursToDays;
     int passes = 0;
     bool found = false;
-    s.day_fraction = static_cast<double>(start_hour) * kHoursToDays;
     for (;;) {
-        s.day_fraction += correction;
-        const double t = time_argument(s.k_day, s.day_fraction);
-        s.t_years = t;
-        // The transit needs no parallax: only rise and set use it in their altitude.
-        if (transit) {
-            moon_ecliptic_series(t);
-        } else {
-            moon_series(t);
-        }
-        s.moon_longitude = norm360(s.moon_longitude);
-        const equatorial_position eq =
-            moon_equatorial(s.moon_longitude, s.moon_latitude, obliquity(t));
-        delta = eq.declination;
-        hour_angle = local_sidereal_time(t, s.day_fraction, s.longitude) - eq.right_ascension;
+        day_fraction += correction;
+        const body_place place =
+            passes == 0 && first != nullptr ? *first : moon_place_at(day_fraction, !transit);
+        delta = place.declination;
+        hour_angle = place.hour_angle;
 
         double difference;
         if (transit) {
@@ -45,7 +53,7 @@ void moon_event(int index, std::int32_t start_hour) {
         } else {
             // The refracted centre of the Moon on the horizon, with the parallax of the moment
             // and the dip.
-            const double h0 = s.moon_parallax - 0.5855555 - dip;
+            const double h0 = place.horizon_term - 0.5855555 - dip;
             const double c = hour_angle_cosine(h0, delta, phi);
             if (!(c >= -1.0 && c <= 1.0)) break;  // the Moon never reaches h0 that day
             const double target = std::acos(c) * (index == 1 ? -kRadToDeg : kRadToDeg);
@@ -64,7 +72,7 @@ void moon_event(int index, std::int32_t start_hour) {
     }
 
     const event_result result =
-        settled_event(found, transit, s.day_fraction, delta, hour_angle, s.latitude);
+        settled_event(found, transit, day_fraction, delta, hour_angle, s.latitude);
     s.moon_time[index - 1] = result.time;
     s.moon_angle[index - 1] = result.angle;
 }

@@ -32,13 +32,27 @@ const char* TSUKIHI_CALL set_data(double latitude, double longitude, double heig
     tsukihi::solar_term();
     *term_hour = calc_state.term_hour;
 
-    for (int index = 1; index <= tsukihi::kSunEvents; ++index) tsukihi::sun_event(index);
+    // Sunrise and morning twilight start from the same place of the Sun at 03:30, sunset and
+    // evening twilight from the same at 20:30: it is taken once for both.
+    using tsukihi::kHoursToDays;
+    const tsukihi::body_place morning =
+        tsukihi::sun_place_at(tsukihi::kMorningStartHour * kHoursToDays, true);
+    tsukihi::sun_event(1, &morning);
+    const tsukihi::body_place evening =
+        tsukihi::sun_place_at(tsukihi::kEveningStartHour * kHoursToDays, true);
+    tsukihi::sun_event(2, &evening);
+    tsukihi::sun_event(3);
+    tsukihi::sun_event(4, &morning);
+    tsukihi::sun_event(5, &evening);
 
-    // Moonrise and moonset are searched from noon; the transit from a few hours after the
-    // moonrise, so that it settles on the upper passage of the Moon's day.
-    tsukihi::moon_event(1, 12);
+    // Moonrise and moonset are searched from noon, from one place of the Moon; the transit from
+    // a few hours after the moonrise, so that it settles on the upper passage of the Moon's day.
+    constexpr int32_t kMoonStartHour = 12;
+    const tsukihi::body_place noon =
+        tsukihi::moon_place_at(static_cast<double>(kMoonStartHour) * kHoursToDays, true);
+    tsukihi::moon_event(1, kMoonStartHour, &noon);
     const int32_t transit_start = tsukihi::moon_transit_start_hour(calc_state.moon_time[0]);
-    tsukihi::moon_event(2, 12);
+    tsukihi::moon_event(2, kMoonStartHour, &noon);
     tsukihi::moon_event(3, transit_start);
     return calc_state.term_name;
 }
