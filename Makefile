@@ -4,7 +4,8 @@ BUILD ?= build
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-sanitize fuzz bench clean format
+.PHONY: all deps deps-windows configure build run test test-sanitize fuzz bench windows \
+	test-windows clean format
 
 all: build
 
@@ -49,8 +50,29 @@ fuzz: deps
 bench: build
 	$(BUILD)/bench/tsukihi_bench
 
+# tsukihi.dll for Windows hosts, cross-built with mingw-w64 from the same sources:
+# build-win64/tsukihi.dll (x86-64) and build-win32/tsukihi.dll (i686, stdcall entry points).
+WIN64_BUILD ?= build-win64
+WIN32_BUILD ?= build-win32
+
+deps-windows:
+	@scripts/setup windows
+
+windows: deps-windows
+	cmake -S . -B $(WIN64_BUILD) --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake \
+		-DTSUKIHI_LINUX_BUILD=$(abspath $(BUILD))
+	cmake --build $(WIN64_BUILD) -j $(JOBS)
+	cmake -S . -B $(WIN32_BUILD) --toolchain cmake/toolchains/i686-w64-mingw32.cmake
+	cmake --build $(WIN32_BUILD) -j $(JOBS)
+
+# The export and import tables of both DLLs, and the x86-64 DLL run under Wine against the
+# Linux library on the golden-vector days.
+test-windows: windows build
+	ctest --test-dir $(WIN32_BUILD) --output-on-failure -V
+	ctest --test-dir $(WIN64_BUILD) --output-on-failure -V
+
 format:
 	clang-format -i $$(git ls-files '*.c' '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WIN64_BUILD) $(WIN32_BUILD)
