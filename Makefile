@@ -58,11 +58,14 @@ WIN32_BUILD ?= build-win32
 deps-windows:
 	@scripts/setup windows
 
+# (--no-warn-unused-cli: CMake reads the toolchain file on the first configure only.)
 windows: deps-windows
-	cmake -S . -B $(WIN64_BUILD) --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake \
+	cmake -S . -B $(WIN64_BUILD) --no-warn-unused-cli \
+		--toolchain cmake/toolchains/x86_64-w64-mingw32.cmake \
 		-DTSUKIHI_LINUX_BUILD=$(abspath $(BUILD))
 	cmake --build $(WIN64_BUILD) -j $(JOBS)
-	cmake -S . -B $(WIN32_BUILD) --toolchain cmake/toolchains/i686-w64-mingw32.cmake
+	cmake -S . -B $(WIN32_BUILD) --no-warn-unused-cli \
+		--toolchain cmake/toolchains/i686-w64-mingw32.cmake
 	cmake --build $(WIN32_BUILD) -j $(JOBS)
 
 # The export and import tables of both DLLs, and the x86-64 DLL run under Wine against the

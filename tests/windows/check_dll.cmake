@@ -1,7 +1,10 @@
 # Fails unless the Windows DLL exports exactly the four entry points under their plain names and
 # imports from the system's own DLLs only (the compiler's runtime is linked in, so no
 # libgcc_s_*.dll, libstdc++-6.dll or libwinpthread-1.dll may appear).
-# Run as: cmake -DOBJDUMP=<target objdump> -DDLL=<tsukihi.dll> -P check_dll.cmake
+# With LINKED_HOST, a program linked to the DLL's import library, it also fails unless that program
+# imports the four entry points from tsukihi.dll by their plain names.
+# Run as: cmake -DOBJDUMP=<target objdump> -DDLL=<tsukihi.dll> [-DLINKED_HOST=<exe>]
+#         -P check_dll.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -p failed on ${DLL}")
@@ -42,3 +45,31 @@ if(foreign)
   message(FATAL_ERROR "${DLL} imports from ${foreign}, which are not system DLLs")
 endif()
 message(STATUS "exports: ${exported}; imports from: ${imported}")
+
+if(DEFINED LINKED_HOST)
+  execute_process(COMMAND ${OBJDUMP} -p ${LINKED_HOST} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} -p failed on ${LINKED_HOST}")
+  endif()
+  # The rows "vma hint name" under "DLL Name: tsukihi.dll", up to the blank line.
+  string(FIND "${dump}" "DLL Name: tsukihi.dll" start)
+  if(start EQUAL -1)
+    message(FATAL_ERROR "${LINKED_HOST} imports nothing from tsukihi.dll")
+  endif()
+  string(SUBSTRING "${dump}" ${start} -1 table)
+  string(FIND "${table}" "\n\n" end)
+  string(SUBSTRING "${table}" 0 ${end} table)
+  string(REGEX MATCHALL "\n\t[0-9a-fA-F]+\t +[0-9]+ +[^\n]+" rows "${table}")
+  set(names)
+  foreach(row IN LISTS rows)
+    string(REGEX REPLACE "^\n\t[0-9a-fA-F]+\t +[0-9]+ +" "" name "${row}")
+    string(STRIP "${name}" name)
+    list(APPEND names "${name}")
+  endforeach()
+  list(SORT names)
+  if(NOT names STREQUAL "moon_age;moon_rs;set_data;sun_rs")
+    message(FATAL_ERROR "${LINKED_HOST} imports ${names} from tsukihi.dll "
+                        "(expected moon_age;moon_rs;set_data;sun_rs)")
+  endif()
+  message(STATUS "the linked host imports ${names} from tsukihi.dll")
+endif()
