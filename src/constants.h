@@ -3,8 +3,6 @@
 // these exact values.
 #pragma once
 
-#include "tsukihi.h"
-
 namespace tsukihi {
 
 // Angles and time.
@@ -39,8 +37,5 @@ inline constexpr double kTransitTolerance = 1e-06;      // both transits (~0.09 
 inline constexpr double kMoonHorizonTolerance = 1e-06;  // moonrise, moonset
 inline constexpr double kAgeTolerance = 0.001;          // the Moon's age
 inline constexpr int kMaxPasses = 10;
-
-// The Moon's age when its iteration does not settle, in days.
-inline constexpr double kAgeFailed = TSUKIHI_AGE_FAILED;
 
 }  // namespace tsukihi

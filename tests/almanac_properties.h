@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "events/term_names.h"
+#include "names/term_names.h"
 #include "tsukihi.h"
 
 namespace almanac_properties {

@@ -18,8 +18,8 @@
 #include "calendar/holidays.h"
 #include "calendar/kanshi.h"
 #include "calendar/lunisolar.h"
-#include "calendar/names.h"
 #include "calendar/seasonal_days.h"
+#include "names/calendar_names.h"
 #include "time/civil_date.h"
 
 namespace tsukihi {

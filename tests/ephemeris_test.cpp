@@ -5,6 +5,7 @@
 
 #include "ephemeris/coordinates.h"
 #include "ephemeris/series.h"
+#include "geometry/horizon.h"
 #include "time/time_scale.h"
 
 namespace tsukihi {

@@ -1,6 +1,6 @@
 // The day's events as a host sees them through the four entry points: the Sun's and the
 // Moon's searches, the solar terms and seasonal days, the Moon's age and the accessors.
-#include "events/events.h"
+#include "exports/events.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "events/term_names.h"
+#include "names/term_names.h"
 #include "tsukihi.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The precise Sun (VSOP87, nutation, aberration), Delta T, and the instants solved on them: the
 // Sun reaching a longitude, the Moon's principal phases, and the Moon's phase at an instant.
-#include "events/instants.h"
+#include "instants/instants.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "ephemeris/nutation.h"
 #include "ephemeris/precise_sun.h"
 #include "ephemeris/vsop87_earth.h"
+#include "math/angles.h"
 #include "time/civil_date.h"
-#include "time/degrees.h"
 #include "time/delta_t.h"
 
 namespace tsukihi {

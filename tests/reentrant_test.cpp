@@ -10,11 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "day/almanac_day.h"
 #include "ephemeris/coordinates.h"
 #include "ephemeris/series.h"
-#include "events/almanac_day.h"
-#include "events/event_search.h"
-#include "time/degrees.h"
+#include "exports/event_search.h"
+#include "geometry/horizon.h"
+#include "math/angles.h"
 #include "time/time_scale.h"
 #include "tsukihi.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "time/degrees.h"
-#include "time/observer.h"
+#include "geometry/observer.h"
+#include "math/angles.h"
 #include "time/time_scale.h"
 
 namespace tsukihi {

@@ -7,8 +7,8 @@
 #include "calendar/seasonal_days.h"
 #include "constants.h"
 #include "ephemeris/precise_sun.h"
-#include "events/instants.h"
-#include "events/phenomena.h"
+#include "instants/instants.h"
+#include "instants/phenomena.h"
 #include "time/civil_date.h"
 #include "time/delta_t.h"
 

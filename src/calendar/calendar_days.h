@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "calendar/lunisolar.h"
-#include "calendar/names.h"
+#include "names/calendar_names.h"
 
 namespace tsukihi {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "calendar/names.h"
+#include "names/calendar_names.h"
 
 namespace tsukihi {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "calendar/names.h"
+#include "names/calendar_names.h"
 #include "time/civil_date.h"
 
 namespace tsukihi {

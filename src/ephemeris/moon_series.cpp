@@ -1,6 +1,6 @@
 #include "ephemeris/periodic_term.h"
 #include "ephemeris/series.h"
-#include "time/degrees.h"
+#include "math/angles.h"
 
 namespace tsukihi {
 namespace {

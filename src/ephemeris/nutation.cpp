@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "time/degrees.h"
+#include "math/angles.h"
 
 namespace tsukihi {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "time/degrees.h"
+#include "math/angles.h"
 
 namespace tsukihi {
 

@@ -2,7 +2,7 @@
 
 #include "ephemeris/nutation.h"
 #include "ephemeris/vsop87_earth.h"
-#include "time/degrees.h"
+#include "math/angles.h"
 
 namespace tsukihi {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "time/degrees.h"
+#include "math/angles.h"
 
 namespace tsukihi {
 namespace {

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "calendar/calendar_days.h"
-#include "events/almanac_day.h"
-#include "events/instants.h"
-#include "events/phenomena.h"
-#include "events/term_names.h"
+#include "day/almanac_day.h"
+#include "instants/instants.h"
+#include "instants/phenomena.h"
+#include "names/term_names.h"
 #include "time/civil_date.h"
 #include "tsukihi.h"
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "events/instants.h"
+#include "instants/instants.h"
 #include "time/civil_date.h"
 #include "time/delta_t.h"
 

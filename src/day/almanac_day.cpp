@@ -1,4 +1,4 @@
-#include "events/almanac_day.h"
+#include "day/almanac_day.h"
 
 #include <cmath>
 #include <cstdint>
@@ -7,11 +7,11 @@
 #include "ephemeris/coordinates.h"
 #include "ephemeris/nutation.h"
 #include "ephemeris/series.h"
-#include "events/event_search.h"
-#include "events/phenomena.h"
-#include "events/term_names.h"
+#include "geometry/horizon.h"
+#include "instants/phenomena.h"
+#include "math/angles.h"
+#include "names/term_names.h"
 #include "time/civil_date.h"
-#include "time/degrees.h"
 #include "time/delta_t.h"
 #include "time/time_scale.h"
 

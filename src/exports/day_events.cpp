@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "constants.h"
-#include "events/event_search.h"
-#include "time/degrees.h"
+#include "exports/event_search.h"
+#include "math/angles.h"
 
 namespace tsukihi {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "constants.h"
 #include "ephemeris/series.h"
-#include "events/events.h"
-#include "time/degrees.h"
+#include "exports/events.h"
+#include "math/angles.h"
 #include "time/time_scale.h"
 
 namespace tsukihi {

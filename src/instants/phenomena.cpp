@@ -1,13 +1,13 @@
-#include "events/phenomena.h"
+#include "instants/phenomena.h"
 
 #include <cmath>
 #include <cstdint>
 
 #include "constants.h"
-#include "events/instants.h"
-#include "events/term_names.h"
+#include "instants/instants.h"
+#include "math/angles.h"
+#include "names/term_names.h"
 #include "time/civil_date.h"
-#include "time/degrees.h"
 
 namespace tsukihi {
 namespace {

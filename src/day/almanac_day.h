@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "events/events.h"
+#include "geometry/observer.h"
 
 namespace tsukihi {
 

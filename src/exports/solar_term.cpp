@@ -1,9 +1,9 @@
 #include <cstdint>
 
 #include "ephemeris/series.h"
-#include "events/events.h"
-#include "events/term_names.h"
-#include "time/degrees.h"
+#include "exports/events.h"
+#include "math/angles.h"
+#include "names/term_names.h"
 #include "time/time_scale.h"
 
 namespace tsukihi {

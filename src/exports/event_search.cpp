@@ -1,11 +1,12 @@
-#include "events/event_search.h"
+#include "exports/event_search.h"
 
 #include <cmath>
 
 #include "constants.h"
 #include "ephemeris/coordinates.h"
 #include "ephemeris/series.h"
-#include "time/degrees.h"
+#include "geometry/horizon.h"
+#include "math/angles.h"
 #include "time/time_scale.h"
 
 namespace tsukihi {
@@ -34,21 +35,6 @@ body_place moon_place_at(const observer& where, double k_day, double day_fractio
         moon_equatorial(norm360(moon.longitude), moon.latitude, obliquity(t));
     return {day_fraction, moon.parallax, eq.declination,
             local_sidereal_time(t, day_fraction, where.longitude) - eq.right_ascension};
-}
-
-double altitude_of(target_altitude target, double horizon_term, double dip) {
-    const double r = horizon_term;
-    switch (target) {
-        case target_altitude::sun_upper_limb:
-            return kSunParallaxAt1AU / r - kSunSemiDiameterAt1AU / r - dip - kHorizonRefraction;
-        case target_altitude::sun_twilight:
-            return kSunParallaxAt1AU / r - dip - kTwilightDepression;
-        case target_altitude::moon_centre:
-            return horizon_term - kHorizonRefraction - dip;
-        case target_altitude::none:
-            break;
-    }
-    return 0.0;
 }
 
 namespace {

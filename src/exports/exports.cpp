@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "constants.h"
-#include "events/events.h"
-#include "events/term_names.h"
-#include "interface/calc_state.h"
-#include "time/observer.h"
+#include "exports/calc_state.h"
+#include "exports/events.h"
+#include "geometry/observer.h"
+#include "names/term_names.h"
 #include "time/time_scale.h"
 #include "tsukihi.h"
 

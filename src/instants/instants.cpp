@@ -1,4 +1,4 @@
-#include "events/instants.h"
+#include "instants/instants.h"
 
 #include <cmath>
 #include <limits>
@@ -7,7 +7,7 @@
 #include "ephemeris/precise_sun.h"
 #include "ephemeris/series.h"
 #include "ephemeris/vsop87_earth.h"
-#include "time/degrees.h"
+#include "math/angles.h"
 #include "time/delta_t.h"
 
 namespace tsukihi {

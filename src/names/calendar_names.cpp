@@ -1,4 +1,4 @@
-#include "calendar/names.h"
+#include "names/calendar_names.h"
 
 #include <array>
 #include <cstddef>

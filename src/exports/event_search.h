@@ -5,20 +5,10 @@
 // the rate, the tolerance and the angle reported.
 #pragma once
 
-#include "events/events.h"
+#include "exports/events.h"
+#include "geometry/horizon.h"
 
 namespace tsukihi {
-
-enum class celestial_body { sun, moon };
-
-// The altitude that a rise, set or twilight reaches, with the refraction at the horizon and the
-// dip; none for a transit.
-enum class target_altitude {
-    none,
-    sun_upper_limb,  // the refracted upper limb on the horizon, with parallax
-    sun_twilight,    // the centre at the twilight depression, with parallax, without refraction
-    moon_centre,     // the refracted centre on the horizon, with the Moon's parallax
-};
 
 // How a pass brings the hour angle H (or the difference from the target) to the event's side.
 enum class hour_angle_reduction {
@@ -40,10 +30,6 @@ struct event_description {
     double tolerance;        // days
     reported_angle angle;
 };
-
-// The altitude (degrees) that an event with this target reaches, for the Sun's distance r (AU) or
-// the Moon's parallax (degrees) given as horizon_term, and the dip of the horizon.
-double altitude_of(target_altitude target, double horizon_term, double dip);
 
 // Runs the search: at most kMaxPasses passes, a result only from one of the first nine. first,
 // when given, is the body's place at the start hour. Time 0 and angle 0 when the search fails or

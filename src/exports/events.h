@@ -5,15 +5,10 @@
 
 #include <cstdint>
 
-namespace tsukihi {
+#include "geometry/observer.h"
+#include "tsukihi.h"
 
-// The observer as the searches take it: latitude and longitude in the Tokyo Datum (degrees,
-// north and east positive) and the height above sea level (metres).
-struct observer {
-    double latitude;
-    double longitude;
-    double height;
-};
+namespace tsukihi {
 
 enum class sun_event_kind { rise, set, transit, morning_twilight, evening_twilight };
 enum class moon_event_kind { rise, set, transit };
@@ -75,6 +70,9 @@ struct term_result {
     double hour;
 };
 term_result solar_term(double k_day);
+
+// The Moon's age when its iteration does not settle, in days: the exported failure value.
+inline constexpr double kAgeFailed = TSUKIHI_AGE_FAILED;
 
 // The Moon's age in days at an hour of the date, rounded to a tenth of a day; kAgeFailed when
 // the iteration does not settle.

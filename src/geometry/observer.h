@@ -1,8 +1,17 @@
-// The observer's position, converted from WGS 84 to the Tokyo Datum with the simplified linear
-// transformation for Japan.
+// The observer: a place on the Earth as the searches take it, and the shift of a WGS 84 position
+// to the Tokyo Datum that the exported rules make first.
 #pragma once
 
 namespace tsukihi {
+
+// The observer as the searches take it: latitude and longitude (degrees, north and east
+// positive; in the Tokyo Datum for the exported rules, WGS 84 for the reentrant day) and the height
+// above sea level (metres).
+struct observer {
+    double latitude;
+    double longitude;
+    double height;
+};
 
 struct geographic_position {
     double latitude;   // degrees, north positive
