@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ephemeris/precise_sun.h"
-#include "events/instants.h"
+#include "instants/instants.h"
 #include "time/civil_date.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // functions call in a counting build.
 #include "trig_recorder.h"
 
-#include "time/degrees.h"
+#include "math/angles.h"
 
 namespace tsukihi {
 
