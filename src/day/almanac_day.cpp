@@ -8,28 +8,27 @@
 #include "ephemeris/nutation.h"
 #include "ephemeris/series.h"
 #include "geometry/horizon.h"
+#include "geometry/phase.h"
 #include "instants/phenomena.h"
 #include "math/angles.h"
 #include "names/term_names.h"
 #include "time/civil_date.h"
-#include "time/delta_t.h"
+#include "time/clock.h"
+#include "time/epochs.h"
 #include "time/time_scale.h"
 
 namespace tsukihi {
 
 civil_day_frame civil_frame(std::int32_t year, std::int32_t month, std::int32_t day,
                             double utc_offset_hours) {
-    // Day 0 of the count is 1 January 2000, whose 0h UT lies half a day before J2000.0; 0h of a
-    // clock u hours ahead of UT lies u hours before 0h UT.
     const std::int64_t days = days_from_civil(year, month, day);
-    const double ut = static_cast<double>(days) - 0.5 - utc_offset_hours / 24.0;
-    const double k_day = ut + delta_t(decimal_year(ut + 2451545.0)) * kDaysPerSecond;
+    const double k_day = civil_midnight(days, utc_offset_hours).tt;
     // The series give apparent places, referred to the true equinox of date; the sidereal time
     // formula is the mean one. The equation of the equinoxes, delta psi cos epsilon (up to 1.1 s
     // of time), brings it to the true equinox, which puts the Sun's transit within 0.2 s of an
     // independent ephemeris instead of 0.8 s (the exported rules leave it out). Over a day it
     // changes by a few milliseconds of time: it is taken at noon.
-    const double noon_tt = k_day + 0.5 + 2451545.0;
+    const double noon_tt = k_day + 0.5 + kJ2000;
     const nutation_angles n = nutation(noon_tt);
     return {days, utc_offset_hours, k_day, (9.0 - utc_offset_hours) / 24.0,
             n.longitude * cosd(mean_obliquity(noon_tt) + n.obliquity)};
@@ -284,19 +283,17 @@ double last_new_moon(const civil_day_frame& frame, double f, const longitudes& a
     return x1;
 }
 
-// The illuminated fraction of the Moon's disc, (1 + cos i) / 2, from the phase angle i: the
+// The illuminated fraction of the Moon's disc from the phase angle (geometry/phase.h): the
 // geocentric elongation psi from the two bodies' equatorial places, and the distances of the Sun
-// (AU) and of the Moon (from its parallax), tan i = R sin psi / (Delta - R cos psi).
-double illuminated_fraction(const sky_place& sun, const sky_place& moon) {
+// (AU) and of the Moon (from its parallax) in Earth radii.
+double illuminated_at(const sky_place& sun, const sky_place& moon) {
     constexpr double kEarthRadiiPerAU = 23454.78;  // 1 AU / 6378.14 km
     const double cos_psi = sind(sun.declination) * sind(moon.declination) +
                            cosd(sun.declination) * cosd(moon.declination) *
                                cosd(sun.right_ascension - moon.right_ascension);
     const double sun_distance = sun.horizon_term * kEarthRadiiPerAU;  // Earth radii
     const double moon_distance = 1.0 / sind(moon.horizon_term);       // Earth radii
-    const double sin_psi = std::sqrt(std::fmax(0.0, 1.0 - cos_psi * cos_psi));
-    const double i = std::atan2(sun_distance * sin_psi, moon_distance - sun_distance * cos_psi);
-    return (1.0 + std::cos(i)) / 2.0;
+    return illuminated_fraction(lunar_phase_angle(cos_psi, sun_distance, moon_distance));
 }
 
 }  // namespace
@@ -336,7 +333,7 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
         day.phase = phase.what;
         day.phase_hours = phase.when.hours;
     }
-    day.illuminated = illuminated_fraction(place_at(sun_track, 0.5), place_at(moon_track, 0.5));
+    day.illuminated = illuminated_at(place_at(sun_track, 0.5), place_at(moon_track, 0.5));
     return day;
 }
 

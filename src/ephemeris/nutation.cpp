@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "math/angles.h"
+#include "time/epochs.h"
 
 namespace tsukihi {
 namespace {
@@ -109,7 +110,7 @@ double polynomial(double t, double c0, double c1, double c2, double c3) {
 }  // namespace
 
 nutation_angles nutation(double jd_tt) {
-    const double t = (jd_tt - 2451545.0) / 36525.0;
+    const double t = julian_centuries(jd_tt);
     // Delaunay arguments of the IAU 1980 theory: the mean anomalies of the Moon and the Sun, the
     // Moon's argument of latitude, its mean elongation and the longitude of its node.
     const double arguments[5] = {
@@ -155,7 +156,7 @@ nutation_angles nutation(double jd_tt) {
 }
 
 double mean_obliquity(double jd_tt) {
-    const double t = (jd_tt - 2451545.0) / 36525.0;
+    const double t = julian_centuries(jd_tt);
     // 23 deg 26' 21.448" - 46.8150" T - 0.00059" T^2 + 0.001813" T^3
     return 23.0 + 26.0 / 60.0 + polynomial(t, 21.448, -46.8150, -0.00059, 0.001813) / 3600.0;
 }

@@ -4,6 +4,8 @@
 // by at most 0.04", the latitude by 0.025" and the radius by 8e-6 AU (0.0002" of aberration).
 #pragma once
 
+#include "time/epochs.h"
+
 namespace tsukihi {
 
 struct heliocentric_position {
@@ -15,7 +17,7 @@ struct heliocentric_position {
 // The time argument of the theory: Julian millennia of TT from J2000.0. (The theory is written
 // in TDB, which stays within 2 ms of TT.)
 inline double vsop87_millennia(double jd_tt) {
-    return (jd_tt - 2451545.0) / 365250.0;
+    return julian_millennia(jd_tt);
 }
 
 // Longitude, latitude and radius at the instant jd_tt (Julian Day, TT).

@@ -7,8 +7,10 @@
 #include "ephemeris/precise_sun.h"
 #include "ephemeris/series.h"
 #include "ephemeris/vsop87_earth.h"
+#include "geometry/phase.h"
 #include "math/angles.h"
 #include "time/delta_t.h"
+#include "time/epochs.h"
 
 namespace tsukihi {
 namespace {
@@ -26,7 +28,7 @@ constexpr double kSmallestStep = 1e-9;
 // The time argument T of the library's lunar series: Julian years of TT from J2000.0. (Its
 // longitude is not reduced to one turn.)
 double lunar_time_argument(double jd_tt) {
-    return (jd_tt - 2451545.0) / 365.25;
+    return julian_years(jd_tt);
 }
 
 // Solves rest(jd) = 0 near jd_tt, where rest is an angle difference in (-180, 180] that grows
@@ -88,13 +90,12 @@ moon_phase moon_phase_at(double jd_ut) {
     const double elongation = norm360(moon.longitude - sun_apparent_longitude(jd_tt));
     // The geocentric angle between the Moon and the Sun.
     const double cos_psi = cosd(moon.latitude) * cosd(elongation);
-    const double sin_psi = std::sqrt(std::fmax(0.0, 1.0 - cos_psi * cos_psi));
     constexpr double kEarthRadiusKm = 6378.14;
     constexpr double kAstronomicalUnitKm = 149597870.7;
     const double moon_km = kEarthRadiusKm / sind(moon.parallax);
     const double sun_km = earth_radius(jd_tt) * kAstronomicalUnitKm;
-    const double phase_angle = std::atan2(sun_km * sin_psi, moon_km - sun_km * cos_psi) * kRadToDeg;
-    return {elongation, phase_angle, (1.0 + cosd(phase_angle)) / 2.0};
+    const double phase_angle = lunar_phase_angle(cos_psi, sun_km, moon_km);
+    return {elongation, phase_angle * kRadToDeg, illuminated_fraction(phase_angle)};
 }
 
 }  // namespace tsukihi

@@ -8,30 +8,9 @@
 #include "math/angles.h"
 #include "names/term_names.h"
 #include "time/civil_date.h"
+#include "time/clock.h"
 
 namespace tsukihi {
-namespace {
-
-// 0h of day 0 (2000-01-01) on the clock of a UTC offset, as a Julian Day of UT.
-double midnight_jd(std::int64_t day, double utc_offset_hours) {
-    return julian_day_at_midnight(day) - utc_offset_hours / 24.0;
-}
-
-}  // namespace
-
-civil_instant civil_time_of(double jd_ut, double utc_offset_hours) {
-    const double local = jd_ut + utc_offset_hours / 24.0 - 2451544.5;  // days from 2000-01-01
-    const double whole = std::floor(local);
-    double hours = (local - whole) * 24.0;
-    if (hours >= 24.0) hours = std::nextafter(24.0, 0.0);
-    const civil_date date = civil_from_days(static_cast<std::int64_t>(whole));
-    return {date.year, date.month, date.day, hours, jd_ut};
-}
-
-double julian_day_of(std::int32_t year, std::int32_t month, std::int32_t day,
-                     double utc_offset_hours, double hours) {
-    return midnight_jd(days_from_civil(year, month, day), utc_offset_hours) + hours / 24.0;
-}
 
 int solar_terms_of_year(std::int32_t year, double utc_offset_hours, timed_phenomenon* out,
                         int capacity) {
@@ -46,8 +25,8 @@ int solar_terms_of_year(std::int32_t year, double utc_offset_hours, timed_phenom
         if (b.degree == 360) continue;
         const double ahead = norm360(b.degree - 280.0);
         double jd = solar_longitude_instant(b.degree, start_longitude + ahead / kMeanSunRate);
-        if (jd < start) jd = solar_longitude_instant(b.degree, jd + 365.2422);
-        if (jd >= end) jd = solar_longitude_instant(b.degree, jd - 365.2422);
+        if (jd < start) jd = solar_longitude_instant(b.degree, jd + kTropicalYear);
+        if (jd >= end) jd = solar_longitude_instant(b.degree, jd - kTropicalYear);
         if (!(jd >= start && jd < end) || count == kTermsPerYear) continue;
         found[count++] = {b.degree, civil_time_of(jd, utc_offset_hours)};
     }

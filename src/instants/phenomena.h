@@ -5,22 +5,9 @@
 
 #include <cstdint>
 
+#include "time/clock.h"
+
 namespace tsukihi {
-
-// An instant on the clock of a UTC offset: its civil date and the hour of that date.
-struct civil_instant {
-    std::int32_t year;
-    std::int32_t month;
-    std::int32_t day;
-    double hours;  // [0, 24)
-    double jd_ut;
-};
-
-civil_instant civil_time_of(double jd_ut, double utc_offset_hours);
-
-// The Julian Day (UT) of an hour of a civil date.
-double julian_day_of(std::int32_t year, std::int32_t month, std::int32_t day,
-                     double utc_offset_hours, double hours);
 
 // A solar term or seasonal day (what: the Sun's longitude in degrees, one of the boundaries of
 // events/term_names.h) or a principal phase (what: 0 new, 1 first quarter, 2 full, 3 last

@@ -1,9 +1,12 @@
 // Dates of the proleptic Gregorian calendar as a count of days, and back. The count is the
-// Julian Day Number minus 2451545: day 0 is 1 January 2000, the day whose noon is J2000.0.
+// Julian Day Number of the date less that of J2000.0: day 0 is 1 January 2000, the day whose
+// noon is J2000.0.
 // Pure integer arithmetic, valid for every year of the 32-bit range.
 #pragma once
 
 #include <cstdint>
+
+#include "time/epochs.h"
 
 namespace tsukihi {
 
@@ -62,7 +65,7 @@ constexpr std::int32_t weekday_from_days(std::int64_t days) {
 
 // Julian Day of 0h UT of the date, and the inverse for whole days.
 constexpr double julian_day_at_midnight(std::int64_t days) {
-    return static_cast<double>(days) + 2451544.5;
+    return static_cast<double>(days) + kDayZeroMidnight;
 }
 
 static_assert(days_from_civil(2000, 1, 1) == 0);

@@ -13,8 +13,6 @@ constexpr std::size_t kObservedCount = sizeof kObserved / sizeof kObserved[0];
 static_assert(kObservedCount ==
               static_cast<std::size_t>((kDeltaTLastYear - kDeltaTFirstYear) * 2) + 1);
 
-constexpr double kSecondsPerDay = 86400.0;
-
 // The mean rate of the last ten observed years, seconds a year.
 constexpr double kRecentRate =
     (kObserved[kObservedCount - 1] - kObserved[kObservedCount - 21]) / 10.0;

@@ -3,6 +3,8 @@
 // UT and of TT that it gives.
 #pragma once
 
+#include "time/epochs.h"
+
 namespace tsukihi {
 
 // The first and the last instant of the observed table, as decimal years.
@@ -21,7 +23,7 @@ double delta_t(double decimal_year);
 
 // The decimal year of a Julian Day: 2000.0 at 2000-01-01 0h, years of 365.2425 days.
 inline double decimal_year(double jd) {
-    return 2000.0 + (jd - 2451544.5) / 365.2425;
+    return 2000.0 + (jd - kDayZeroMidnight) / kDaysPerGregorianYear;
 }
 
 // Julian Day of TT from Julian Day of UT, and back (the inverse converges in two steps, since
