@@ -156,24 +156,34 @@ TSUKIHI_API void TSUKIHI_CALL moon_age(int32_t hour, double* age);
 #define TSUKIHI_VERSION_PATCH 0
 #define TSUKIHI_VERSION_STRING "1.1.0"
 
-/* The range of years the reentrant API accepts (proleptic Gregorian calendar). */
-#define TSUKIHI_MIN_YEAR 1901
+/* The ranges of the reentrant API's arguments, which tsukihi_error_text quotes. Reals are
+ * accepted from the lower bound to the upper bound, both included. */
+#define TSUKIHI_MIN_YEAR 1901 /* years of the proleptic Gregorian calendar */
 #define TSUKIHI_MAX_YEAR 2099
+#define TSUKIHI_MAX_LATITUDE 90       /* degrees, -90 to 90 */
+#define TSUKIHI_MAX_LONGITUDE 180     /* degrees, -180 to 180 */
+#define TSUKIHI_MIN_HEIGHT (-500)     /* metres */
+#define TSUKIHI_MAX_HEIGHT 10000      /* metres */
+#define TSUKIHI_MAX_UTC_OFFSET 14     /* hours, -14 to +14 */
+#define TSUKIHI_MIN_HOURS (-48)       /* an hour of a date: from two days before its 0h ... */
+#define TSUKIHI_MAX_HOURS 72          /* ... to three days after it */
+#define TSUKIHI_MAX_CALENDAR_DAYS 366 /* the longest run of tsukihi_calendar_days */
 
-/* Return codes. */
+/* Return codes; tsukihi_error_text has a text for each, from TSUKIHI_OK to TSUKIHI_ERROR_LAST. */
 #define TSUKIHI_OK 0
 #define TSUKIHI_ERROR_NULL_POINTER 1 /* a result pointer is NULL */
 #define TSUKIHI_ERROR_STRUCT_SIZE 2  /* result->size is smaller than the first version's */
 #define TSUKIHI_ERROR_NOT_FINITE 3   /* a real argument is NaN or infinite */
-#define TSUKIHI_ERROR_LATITUDE 4     /* latitude outside -90 to 90 */
-#define TSUKIHI_ERROR_LONGITUDE 5    /* longitude outside -180 to 180 */
-#define TSUKIHI_ERROR_HEIGHT 6       /* height outside -500 to 10000 m */
-#define TSUKIHI_ERROR_UTC_OFFSET 7   /* UTC offset outside -14 to +14 hours */
+#define TSUKIHI_ERROR_LATITUDE 4     /* latitude outside its range */
+#define TSUKIHI_ERROR_LONGITUDE 5    /* longitude outside its range */
+#define TSUKIHI_ERROR_HEIGHT 6       /* height outside its range */
+#define TSUKIHI_ERROR_UTC_OFFSET 7   /* UTC offset outside its range */
 #define TSUKIHI_ERROR_DATE 8         /* no such date (month 1 to 12, day within the month) */
 #define TSUKIHI_ERROR_YEAR_RANGE 9   /* year outside TSUKIHI_MIN_YEAR to TSUKIHI_MAX_YEAR */
-#define TSUKIHI_ERROR_HOURS 10       /* an hour of the date outside -48 to 72 */
+#define TSUKIHI_ERROR_HOURS 10       /* an hour of the date outside its range */
 #define TSUKIHI_ERROR_INSTANT 11     /* a Julian Day outside the supported years */
-#define TSUKIHI_ERROR_CAPACITY 12    /* a negative capacity */
+#define TSUKIHI_ERROR_CAPACITY 12    /* a negative capacity, or a count of dates out of range */
+#define TSUKIHI_ERROR_LAST 12
 
 /* The eight events of a day, the index into tsukihi_day.events. */
 #define TSUKIHI_EVENT_SUNRISE 0
@@ -375,7 +385,8 @@ TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_calendar_year(int32_t year, tsukihi_cal
 TSUKIHI_API const char* TSUKIHI_CALL tsukihi_calendar_name(int32_t kind, int32_t value,
                                                            int32_t english);
 
-/* A short English text for a return code ("latitude outside -90 to 90"). */
+/* A short English text for a return code ("latitude outside -90 to 90"); for a number that is
+ * no code of TSUKIHI_OK to TSUKIHI_ERROR_LAST, "unknown error code". */
 TSUKIHI_API const char* TSUKIHI_CALL tsukihi_error_text(int32_t code);
 
 /* The library's version, TSUKIHI_VERSION_STRING of the build: "1.1.0". */

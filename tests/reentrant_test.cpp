@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -255,6 +257,32 @@ TEST(ReentrantApi, ArgumentsAreCheckedFirst) {
     EXPECT_EQ(age, -1.0);
     EXPECT_STREQ(tsukihi_error_text(99), "unknown error code");
     EXPECT_STREQ(tsukihi_version(), TSUKIHI_VERSION_STRING);
+}
+
+TEST(ReentrantApi, EveryReturnCodeHasItsOwnTextQuotingTheHeadersRanges) {
+    std::set<std::string> seen;
+    for (int32_t code = TSUKIHI_OK; code <= TSUKIHI_ERROR_LAST; ++code) {
+        const char* text = tsukihi_error_text(code);
+        ASSERT_NE(text, nullptr) << code;
+        EXPECT_STRNE(text, "unknown error code") << code;
+        EXPECT_TRUE(seen.insert(text).second) << "text of code " << code << " repeats: " << text;
+    }
+    EXPECT_STREQ(tsukihi_error_text(TSUKIHI_ERROR_LATITUDE), "latitude outside -90 to 90");
+    EXPECT_STREQ(tsukihi_error_text(TSUKIHI_ERROR_HEIGHT), "height outside -500 to 10000 m");
+    EXPECT_STREQ(tsukihi_error_text(TSUKIHI_ERROR_UTC_OFFSET),
+                 "UTC offset outside -14 to +14 hours");
+    EXPECT_STREQ(tsukihi_error_text(TSUKIHI_ERROR_YEAR_RANGE), "year outside 1901 to 2099");
+    EXPECT_STREQ(tsukihi_error_text(TSUKIHI_ERROR_HOURS), "hour outside -48 to 72");
+    for (const int32_t code : {-1, TSUKIHI_ERROR_LAST + 1, INT32_MIN, INT32_MAX}) {
+        EXPECT_STREQ(tsukihi_error_text(code), "unknown error code") << code;
+    }
+    // The codes that the calendar and instant functions return, from their own calls.
+    tsukihi_calendar days[1];
+    EXPECT_EQ(tsukihi_calendar_days(2026, 1, 1, 0, days), TSUKIHI_ERROR_CAPACITY);
+    EXPECT_EQ(tsukihi_calendar_days(2026, 1, 1, TSUKIHI_MAX_CALENDAR_DAYS + 1, days),
+              TSUKIHI_ERROR_CAPACITY);
+    tsukihi_instant when;
+    EXPECT_EQ(tsukihi_civil_time(0.0, 9, &when), TSUKIHI_ERROR_INSTANT);
 }
 
 TEST(ReentrantApi, TheResultStructGrowsWithoutBreakingHosts) {

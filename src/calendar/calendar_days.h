@@ -7,6 +7,7 @@
 
 #include "calendar/lunisolar.h"
 #include "names/calendar_names.h"
+#include "tsukihi.h"
 
 namespace tsukihi {
 
@@ -22,7 +23,7 @@ struct calendar_day {
 
 // The calendar of count dates from first (count 1 to kMaxCalendarRun). False if the inputs
 // cannot be had (never for the years 1901 to 2099).
-inline constexpr int kMaxCalendarRun = 366;
+inline constexpr int kMaxCalendarRun = TSUKIHI_MAX_CALENDAR_DAYS;
 bool calendar_days(std::int64_t first, int count, calendar_day* out);
 
 // The holidays and 雑節 of a calendar year, in date order.

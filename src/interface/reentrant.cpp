@@ -9,6 +9,7 @@
 #include "day/almanac_day.h"
 #include "instants/instants.h"
 #include "instants/phenomena.h"
+#include "interface/errors.h"
 #include "names/term_names.h"
 #include "time/civil_date.h"
 #include "tsukihi.h"
@@ -31,7 +32,9 @@ std::int32_t check_date(std::int32_t year, std::int32_t month, std::int32_t day)
 
 std::int32_t check_offset(double utc_offset_hours) {
     if (!std::isfinite(utc_offset_hours)) return TSUKIHI_ERROR_NOT_FINITE;
-    if (!(utc_offset_hours >= -14.0 && utc_offset_hours <= 14.0)) return TSUKIHI_ERROR_UTC_OFFSET;
+    if (!(utc_offset_hours >= -TSUKIHI_MAX_UTC_OFFSET &&
+          utc_offset_hours <= TSUKIHI_MAX_UTC_OFFSET))
+        return TSUKIHI_ERROR_UTC_OFFSET;
     return TSUKIHI_OK;
 }
 
@@ -43,9 +46,12 @@ std::int32_t check_day(double latitude, double longitude, double height, std::in
     if (!std::isfinite(latitude) || !std::isfinite(longitude) || !std::isfinite(height)) {
         return TSUKIHI_ERROR_NOT_FINITE;
     }
-    if (!(latitude >= -90.0 && latitude <= 90.0)) return TSUKIHI_ERROR_LATITUDE;
-    if (!(longitude >= -180.0 && longitude <= 180.0)) return TSUKIHI_ERROR_LONGITUDE;
-    if (!(height >= -500.0 && height <= 10000.0)) return TSUKIHI_ERROR_HEIGHT;
+    if (!(latitude >= -TSUKIHI_MAX_LATITUDE && latitude <= TSUKIHI_MAX_LATITUDE))
+        return TSUKIHI_ERROR_LATITUDE;
+    if (!(longitude >= -TSUKIHI_MAX_LONGITUDE && longitude <= TSUKIHI_MAX_LONGITUDE))
+        return TSUKIHI_ERROR_LONGITUDE;
+    if (!(height >= TSUKIHI_MIN_HEIGHT && height <= TSUKIHI_MAX_HEIGHT))
+        return TSUKIHI_ERROR_HEIGHT;
     if (const std::int32_t code = check_offset(utc_offset_hours); code != TSUKIHI_OK) return code;
     return check_date(year, month, day);
 }
@@ -131,7 +137,7 @@ int32_t TSUKIHI_CALL tsukihi_moon_age(int32_t year, int32_t month, int32_t day,
     if (!std::isfinite(hours)) return TSUKIHI_ERROR_NOT_FINITE;
     if (const int32_t code = check_offset(utc_offset_hours); code != TSUKIHI_OK) return code;
     if (const int32_t code = check_date(year, month, day); code != TSUKIHI_OK) return code;
-    if (!(hours >= -48.0 && hours <= 72.0)) return TSUKIHI_ERROR_HOURS;
+    if (!(hours >= TSUKIHI_MIN_HOURS && hours <= TSUKIHI_MAX_HOURS)) return TSUKIHI_ERROR_HOURS;
     *age_days = moon_age_at(civil_frame(year, month, day, utc_offset_hours), hours / 24.0);
     return TSUKIHI_OK;
 }
@@ -167,7 +173,7 @@ int32_t TSUKIHI_CALL tsukihi_julian_day(int32_t year, int32_t month, int32_t day
     if (!std::isfinite(hours)) return TSUKIHI_ERROR_NOT_FINITE;
     if (const int32_t code = check_offset(utc_offset_hours); code != TSUKIHI_OK) return code;
     if (const int32_t code = check_date(year, month, day); code != TSUKIHI_OK) return code;
-    if (!(hours >= -48.0 && hours <= 72.0)) return TSUKIHI_ERROR_HOURS;
+    if (!(hours >= TSUKIHI_MIN_HOURS && hours <= TSUKIHI_MAX_HOURS)) return TSUKIHI_ERROR_HOURS;
     *jd_ut = julian_day_of(year, month, day, utc_offset_hours, hours);
     return TSUKIHI_OK;
 }
@@ -284,32 +290,7 @@ const char* TSUKIHI_CALL tsukihi_term_name_en(int32_t degree) {
 }
 
 const char* TSUKIHI_CALL tsukihi_error_text(int32_t code) {
-    switch (code) {
-        case TSUKIHI_OK:
-            return "success";
-        case TSUKIHI_ERROR_NULL_POINTER:
-            return "a result pointer is null";
-        case TSUKIHI_ERROR_STRUCT_SIZE:
-            return "the result's size field is too small";
-        case TSUKIHI_ERROR_NOT_FINITE:
-            return "a number is not finite";
-        case TSUKIHI_ERROR_LATITUDE:
-            return "latitude outside -90 to 90";
-        case TSUKIHI_ERROR_LONGITUDE:
-            return "longitude outside -180 to 180";
-        case TSUKIHI_ERROR_HEIGHT:
-            return "height outside -500 to 10000 m";
-        case TSUKIHI_ERROR_UTC_OFFSET:
-            return "UTC offset outside -14 to +14 hours";
-        case TSUKIHI_ERROR_DATE:
-            return "no such date";
-        case TSUKIHI_ERROR_YEAR_RANGE:
-            return "year outside 1901 to 2099";
-        case TSUKIHI_ERROR_HOURS:
-            return "hour outside -48 to 72";
-        default:
-            return "unknown error code";
-    }
+    return tsukihi::error_text(code);
 }
 
 const char* TSUKIHI_CALL tsukihi_version(void) {
