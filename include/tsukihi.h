@@ -169,6 +169,23 @@ TSUKIHI_API void TSUKIHI_CALL moon_age(int32_t hour, double* age);
 #define TSUKIHI_MAX_HOURS 72          /* ... to three days after it */
 #define TSUKIHI_MAX_CALENDAR_DAYS 366 /* the longest run of tsukihi_calendar_days */
 
+/* The range of instants: one rule for every function that takes or returns an instant (a Julian
+ * Day of UT). On the clock of a UTC offset, an instant is within the range when its civil date on
+ * that clock lies in TSUKIHI_MIN_YEAR to TSUKIHI_MAX_YEAR: from 0h of 1 January 1901 up to, not
+ * including, 0h of 1 January 2100 on that clock. For an offset of u hours that is
+ *
+ *     TSUKIHI_FIRST_INSTANT - u / 24  <=  jd_ut  <  TSUKIHI_END_INSTANT - u / 24
+ *
+ * tsukihi_civil_time refuses an instant outside it on the clock asked for, and tsukihi_julian_day
+ * and tsukihi_moon_age refuse an hour that would reach outside it (TSUKIHI_ERROR_INSTANT), so an
+ * instant one of them accepts or gives, every other accepts on the same clock; the year's lists
+ * give only instants within it. tsukihi_moon_phase, which has no clock, accepts an instant within
+ * the range on some clock from -14 to +14 hours:
+ *
+ *     TSUKIHI_FIRST_INSTANT - 14 / 24  <=  jd_ut  <  TSUKIHI_END_INSTANT + 14 / 24 */
+#define TSUKIHI_FIRST_INSTANT 2415385.5 /* 1901-01-01 0h UT */
+#define TSUKIHI_END_INSTANT 2488069.5   /* 2100-01-01 0h UT, the first instant after the range */
+
 /* Return codes; tsukihi_error_text has a text for each, from TSUKIHI_OK to TSUKIHI_ERROR_LAST. */
 #define TSUKIHI_OK 0
 #define TSUKIHI_ERROR_NULL_POINTER 1 /* a result pointer is NULL */
@@ -180,6 +197,9 @@ TSUKIHI_API void TSUKIHI_CALL moon_age(int32_t hour, double* age);
 #define TSUKIHI_ERROR_UTC_OFFSET 7   /* UTC offset outside its range */
 #define TSUKIHI_ERROR_DATE 8         /* no such date (month 1 to 12, day within the month) */
 #define TSUKIHI_ERROR_YEAR_RANGE 9   /* year outside TSUKIHI_MIN_YEAR to TSUKIHI_MAX_YEAR */
+#define TSUKIHI_ERROR_HOURS 10       /* an hour of the date outside -48 to 72 */
+#define TSUKIHI_ERROR_INSTANT 11     /* an instant outside the range (TSUKIHI_FIRST_INSTANT) */
+#define TSUKIHI_ERROR_CAPACITY 12    /* a negative capacity, or a count of dates outside 1..366 */
 #define TSUKIHI_ERROR_HOURS 10       /* an hour of the date outside its range */
 #define TSUKIHI_ERROR_INSTANT 11     /* a Julian Day outside the supported years */
 #define TSUKIHI_ERROR_CAPACITY 12    /* a negative capacity, or a count of dates out of range */
@@ -260,7 +280,8 @@ TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_compute_day(double latitude, double lon
 
 /*
  * tsukihi_moon_age: the Moon's age in days (the time since the last new moon, not rounded) at
- * an hour of a civil date; hours from -48 to 72 count on from 0h of the date.
+ * an hour of a civil date; hours from -48 to 72 count on from 0h of the date, and the instant
+ * they reach must lie within the range of instants on the date's clock (TSUKIHI_FIRST_INSTANT).
  */
 TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_moon_age(int32_t year, int32_t month, int32_t day,
                                                   double utc_offset_hours, double hours,
@@ -309,11 +330,13 @@ TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_year_phases(int32_t year, double utc_of
                                                      int32_t* count);
 
 /* The civil date and hour, at a UTC offset, of an instant given as a Julian Day (UT) within the
- * supported years. */
+ * range of instants on that clock (TSUKIHI_FIRST_INSTANT): the date is always within
+ * TSUKIHI_MIN_YEAR to TSUKIHI_MAX_YEAR. */
 TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_civil_time(double jd_ut, double utc_offset_hours,
                                                     tsukihi_instant* out);
 
-/* The Julian Day (UT) of an hour (-48 to 72) of a civil date at a UTC offset. */
+/* The Julian Day (UT) of an hour (-48 to 72) of a civil date at a UTC offset; the instant must
+ * lie within the range of instants on that clock (TSUKIHI_FIRST_INSTANT). */
 TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_julian_day(int32_t year, int32_t month, int32_t day,
                                                     double utc_offset_hours, double hours,
                                                     double* jd_ut);
@@ -321,7 +344,8 @@ TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_julian_day(int32_t year, int32_t month,
 /* The Moon's phase at an instant: its elongation from the Sun (degrees, 0 to 360, the Moon's
  * longitude minus the Sun's: 0 new, 90 first quarter, 180 full, 270 last quarter), the phase
  * angle (degrees, 0 to 180, at the Moon between the Sun and the Earth) and the illuminated
- * fraction of the disc (0 to 1). */
+ * fraction of the disc (0 to 1). The instant lies within the range on some clock:
+ * TSUKIHI_FIRST_INSTANT - 14/24 to TSUKIHI_END_INSTANT + 14/24. */
 TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_moon_phase(double jd_ut, double* elongation,
                                                     double* phase_angle, double* illuminated);
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -154,6 +155,45 @@ TEST(CalendarApi, MonthStartsAgreeWithAnIndependentEphemeris) {
     }
     EXPECT_GT(months, 2450);
     EXPECT_EQ(differing, 0);
+}
+
+// 社日 where the equinox falls on a 癸 day, midway between two 戊 days: every such equinox of
+// 1901-2099 in PyEphem's instants (tests/data/solar_terms_pyephem.csv, JST to the second), with
+// the library's 社日 the earlier 戊 day when the instant is before noon and the later one from
+// noon on (the rule of the almanacs from 1881 on). The nearest to noon are 2080-09-22 10:55:42
+// and 2024-03-20 12:06:18, so the two ephemerides cannot disagree on the side.
+TEST(CalendarApi, ShanichiTiesFollowTheEquinoxInstant) {
+    int ties = 0, before_noon = 0;
+    for (const std::string& line : data_lines("solar_terms_pyephem.csv")) {
+        int longitude = 0, y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+        if (std::sscanf(line.c_str(), "%d,%d-%d-%d %d:%d:%d", &longitude, &y, &mo, &d, &h, &mi,
+                        &s) != 7 ||
+            (longitude != 0 && longitude != 180) || y < TSUKIHI_MIN_YEAR || y > TSUKIHI_MAX_YEAR) {
+            continue;
+        }
+        tsukihi_calendar equinox;
+        ASSERT_EQ(tsukihi_calendar_days(y, mo, d, 1, &equinox), TSUKIHI_OK);
+        if (equinox.day_kanshi % 10 != 9) continue;  // not a 癸 day
+        ++ties;
+        const bool morning = h < 12;
+        before_noon += morning ? 1 : 0;
+        const std::int64_t expected = tsukihi::days_from_civil(y, mo, d) + (morning ? -5 : 5);
+        tsukihi_calendar_entry e[TSUKIHI_MAX_CALENDAR_ENTRIES];
+        int32_t n = 0;
+        ASSERT_EQ(tsukihi_calendar_year(y, e, TSUKIHI_MAX_CALENDAR_ENTRIES, &n), TSUKIHI_OK);
+        int found = 0;
+        for (int i = 0; i < n && i < TSUKIHI_MAX_CALENDAR_ENTRIES; ++i) {
+            const std::int64_t day = tsukihi::days_from_civil(e[i].year, e[i].month, e[i].day);
+            if (e[i].kind == TSUKIHI_ENTRY_SEASONAL && e[i].what == 3 &&
+                std::abs(day - expected) <= 10) {
+                EXPECT_EQ(day, expected) << line;
+                ++found;
+            }
+        }
+        EXPECT_EQ(found, 1) << line;
+    }
+    EXPECT_EQ(ties, 39);
+    EXPECT_EQ(before_noon, 19);
 }
 
 TEST(CalendarApi, ArgumentsAndRuns) {

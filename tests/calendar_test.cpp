@@ -96,6 +96,19 @@ std::int64_t term_day(std::int32_t longitude, std::int32_t year) {
     return 0;
 }
 
+// The JST hour of a term's instant in the fixture ("YYYY-MM-DD hh:mm:ss").
+double term_hour(std::int32_t longitude, std::int32_t year) {
+    for (const term& t : terms()) {
+        if (t.longitude == longitude && civil_from_days(t.day).year == year) {
+            return std::atoi(t.instant.substr(11, 2).c_str()) +
+                   std::atoi(t.instant.substr(14, 2).c_str()) / 60.0 +
+                   std::atoi(t.instant.substr(17, 2).c_str()) / 3600.0;
+        }
+    }
+    ADD_FAILURE() << "no longitude " << longitude << " in " << year;
+    return 0;
+}
+
 equinox_days equinoxes_of(std::int32_t year) {
     return {term_day(0, year), term_day(180, year)};
 }
@@ -103,7 +116,8 @@ equinox_days equinoxes_of(std::int32_t year) {
 seasonal_terms seasonal_terms_of(std::int32_t year) {
     return {term_day(297, year), term_day(315, year), term_day(0, year),   term_day(27, year),
             term_day(45, year),  term_day(80, year),  term_day(100, year), term_day(117, year),
-            term_day(135, year), term_day(180, year), term_day(207, year), term_day(225, year)};
+            term_day(135, year), term_day(180, year), term_day(207, year), term_day(225, year),
+            term_hour(0, year),  term_hour(180, year)};
 }
 
 // The new moons and 中気 of the fixture from first to last.
@@ -418,10 +432,10 @@ TEST(SeasonalDays, PublishedDates) {
 TEST(SeasonalDays, Year2026) {
     // From the fixture's 2026 terms: 297° 1/17, 立春 2/4, 春分 3/20, 27° 4/17, 立夏 5/5,
     // 80° 6/11, 100° 7/2, 117° 7/20, 立秋 8/7, 秋分 9/23, 207° 10/20, 立冬 11/7. 春分 falls on a
-    // 癸 day, so 社日 is the earlier 戊 day, 3/15.
+    // 癸 day at 23:46, after noon, so 社日 is the later 戊 day, 3/25.
     const char* expected[] = {
         "2026-01-17 土用入り",     "2026-01-27 土用の丑の日", "2026-02-03 節分",
-        "2026-03-15 社日",         "2026-03-17 彼岸入り",     "2026-03-23 彼岸明け",
+        "2026-03-17 彼岸入り",     "2026-03-23 彼岸明け",     "2026-03-25 社日",
         "2026-04-17 土用入り",     "2026-04-21 土用の丑の日", "2026-05-02 八十八夜",
         "2026-05-03 土用の丑の日", "2026-06-11 入梅",         "2026-07-02 半夏生",
         "2026-07-20 土用入り",     "2026-07-26 土用の丑の日", "2026-09-01 二百十日",
@@ -442,23 +456,57 @@ TEST(SeasonalDays, Year2026) {
     for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_LE(got[i - 1].day, got[i].day);
 }
 
-TEST(SeasonalDays, ShanichiAgainstAPublishedListWithItsTies) {
-    // 社日 2011-2025 as listed by good-luck-day.com ("社日とは"), which takes the earlier 戊 day
-    // when two are equally near: the ties are autumn 2017 (5 am), autumn 2019 (4:50 pm), spring
-    // 2022 (0:33 am) and spring 2024 (12:06 pm), so the rule cannot be the instant's half-day.
+TEST(SeasonalDays, ShanichiAgainstAPublishedListAndTheModernRuleOfTies) {
+    // 社日 2011-2025 as listed by good-luck-day.com ("社日とは"). Its ties (the equinox on a 癸
+    // day) are autumn 2017 (05:01 JST), autumn 2019 (16:50), spring 2022 (00:33) and spring 2024
+    // (12:06); the list takes the earlier 戊 day in all four, the rule of the almanacs of
+    // 1685-1874. The almanacs from 1881 on take the later one when the equinox is at noon or
+    // after (the observatory's 暦Wiki, 「社日とは？」): autumn 2019 and spring 2024 differ from
+    // the list, marked here with the list's date beside them.
     const std::int32_t listed[][5] = {
-        {2011, 3, 24, 9, 20}, {2012, 3, 18, 9, 24}, {2013, 3, 23, 9, 19}, {2014, 3, 18, 9, 24},
-        {2015, 3, 23, 9, 19}, {2016, 3, 17, 9, 23}, {2017, 3, 22, 9, 18}, {2018, 3, 17, 9, 23},
-        {2019, 3, 22, 9, 18}, {2020, 3, 16, 9, 22}, {2021, 3, 21, 9, 27}, {2022, 3, 16, 9, 22},
-        {2023, 3, 21, 9, 27}, {2024, 3, 15, 9, 21}, {2025, 3, 20, 9, 26},
+        {2011, 3, 24, 9, 20}, {2012, 3, 18, 9, 24}, {2013, 3, 23, 9, 19},
+        {2014, 3, 18, 9, 24}, {2015, 3, 23, 9, 19}, {2016, 3, 17, 9, 23},
+        {2017, 3, 22, 9, 18}, {2018, 3, 17, 9, 23}, {2019, 3, 22, 9, 28},  // the list: 9/18
+        {2020, 3, 16, 9, 22}, {2021, 3, 21, 9, 27}, {2022, 3, 16, 9, 22},
+        {2023, 3, 21, 9, 27}, {2024, 3, 25, 9, 21},  // the list: 3/15
+        {2025, 3, 20, 9, 26},
     };
     for (const auto& row : listed) {
         const std::int32_t year = row[0];
-        EXPECT_EQ(date_text(shanichi_day(term_day(0, year))),
+        EXPECT_EQ(date_text(shanichi_day(term_day(0, year), term_hour(0, year))),
                   date_text(day_of(year, row[1], row[2])));
-        EXPECT_EQ(date_text(shanichi_day(term_day(180, year))),
+        EXPECT_EQ(date_text(shanichi_day(term_day(180, year), term_hour(180, year))),
                   date_text(day_of(year, row[3], row[4])));
     }
+}
+
+TEST(SeasonalDays, ShanichiTiesOnEitherSideOfNoon) {
+    // The equinoxes on a 癸 day nearest noon in 1901-2099, from the PyEphem fixture: the instant
+    // decides to the second, and a date without a tie ignores the hour.
+    const struct {
+        std::int32_t longitude, year;
+        const char* instant;  // the fixture's JST instant
+        const char* shanichi;
+    } ties[] = {
+        {180, 2080, "2080-09-22 10:55:42", "2080-09-17"},  // before noon: the earlier 戊 day
+        {0, 2003, "2003-03-21 09:59:45", "2003-03-16"},
+        {0, 2024, "2024-03-20 12:06:18", "2024-03-25"},  // after noon: the later one
+        {180, 1977, "1977-09-23 12:29:16", "1977-09-28"},
+    };
+    for (const auto& t : ties) {
+        const std::int64_t day = term_day(t.longitude, t.year);
+        const double hour = term_hour(t.longitude, t.year);
+        EXPECT_EQ(std::string(kanshi_name(kanshi_of_day(day)).ja).substr(0, 3), "癸");
+        EXPECT_EQ(date_text(day) + " " + t.shanichi,
+                  std::string(t.instant).substr(0, 10) + " " + date_text(shanichi_day(day, hour)));
+        // At noon exactly the later day; a second before, the earlier.
+        EXPECT_EQ(shanichi_day(day, 12.0), day + 5);
+        EXPECT_EQ(shanichi_day(day, 12.0 - 1.0 / 3600.0), day - 5);
+    }
+    // Without a tie the hour does not enter (2016: 春分 3/20, 社日 the 戊 day 3/17).
+    const std::int64_t equinox = term_day(0, 2016);
+    EXPECT_EQ(shanichi_day(equinox, 0.0), day_of(2016, 3, 17));
+    EXPECT_EQ(shanichi_day(equinox, 23.99), day_of(2016, 3, 17));
 }
 
 TEST(SeasonalDays, SeveralOnOneDateAndShortBuffers) {

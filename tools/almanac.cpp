@@ -83,8 +83,8 @@ std::set<int> offsets_around(int year, const TimeZone& zone) {
         return offsets;
     }
     double jd = 0;
-    check(tsukihi_julian_day(year, 1, 1, 0.0, -24.0, &jd), Date{year, 1, 1});
-    const int64_t start = unix_seconds(jd);
+    check(tsukihi_julian_day(year, 1, 1, 0.0, 0.0, &jd), Date{year, 1, 1});
+    const int64_t start = unix_seconds(jd - 1.0);
     for (int64_t t = start; t <= start + int64_t{368} * 86400; t += 6 * 3600) {
         offsets.insert(utc_offset_at_instant(zone, t));
     }
@@ -109,7 +109,9 @@ std::vector<std::pair<int, Instant>> year_phenomena(int year, const TimeZone& zo
             const int actual = utc_offset_at_instant(zone, unix_seconds(p.when.jd_ut));
             tsukihi_instant civil = p.when;
             if (actual != offset) {
-                check(tsukihi_civil_time(p.when.jd_ut, hours_of(actual), &civil), Date{year, 1, 1});
+                const int32_t code = tsukihi_civil_time(p.when.jd_ut, hours_of(actual), &civil);
+                if (code == TSUKIHI_ERROR_INSTANT) continue;  // a date outside 1901 to 2099
+                check(code, Date{year, 1, 1});
             }
             if (civil.year != year) continue;
             found.push_back({p.what, Instant{Date{civil.year, civil.month, civil.day}, civil.hours,

@@ -48,6 +48,7 @@ year_terms terms_of(std::int32_t year) {
                 break;
             case 0:
                 y.seasonal.vernal_equinox = y.equinoxes.vernal = d;
+                y.seasonal.vernal_equinox_hour = terms[i].when.hours;
                 break;
             case 27:
                 y.seasonal.spring_doyo = d;
@@ -69,6 +70,7 @@ year_terms terms_of(std::int32_t year) {
                 break;
             case 180:
                 y.seasonal.autumnal_equinox = y.equinoxes.autumnal = d;
+                y.seasonal.autumnal_equinox_hour = terms[i].when.hours;
                 break;
             case 207:
                 y.seasonal.autumn_doyo = d;

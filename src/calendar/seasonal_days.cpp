@@ -21,10 +21,12 @@ struct doyo_span {
 
 }  // namespace
 
-std::int64_t shanichi_day(std::int64_t equinox_day) {
-    // Days from the equinox back to the last 戊 day on or before it: 0 to 9; at 5 the earlier.
+std::int64_t shanichi_day(std::int64_t equinox_day, double equinox_hour) {
+    // Days from the equinox back to the last 戊 day on or before it: 0 to 9. At 5 (a 癸 day) the
+    // earlier 戊 day before noon, the later one from noon on.
     const std::int32_t back = floor_mod(stem_of(kanshi_of_day(equinox_day)) - kTsuchinoe, 10);
-    return back <= 5 ? equinox_day - back : equinox_day + (10 - back);
+    const bool earlier = back < 5 || (back == 5 && equinox_hour < 12.0);
+    return earlier ? equinox_day - back : equinox_day + (10 - back);
 }
 
 int seasonal_days_on(std::int64_t day, const seasonal_terms& t, seasonal_day* out, int capacity) {
@@ -38,7 +40,8 @@ int seasonal_days_on(std::int64_t day, const seasonal_terms& t, seasonal_day* ou
         add(seasonal_day::higan_start);
     }
     if (day == t.vernal_equinox + 3 || day == t.autumnal_equinox + 3) add(seasonal_day::higan_end);
-    if (day == shanichi_day(t.vernal_equinox) || day == shanichi_day(t.autumnal_equinox)) {
+    if (day == shanichi_day(t.vernal_equinox, t.vernal_equinox_hour) ||
+        day == shanichi_day(t.autumnal_equinox, t.autumnal_equinox_hour)) {
         add(seasonal_day::shanichi);
     }
     if (day == t.risshun + 87) add(seasonal_day::hachijuhachiya);

@@ -22,13 +22,18 @@ struct seasonal_terms {
     std::int64_t autumnal_equinox;  // 秋分, 180 degrees
     std::int64_t autumn_doyo;       // 207 degrees
     std::int64_t ritto;             // 立冬, 225 degrees
+    double vernal_equinox_hour;     // the JST hour of 春分's instant on its date, [0, 24)
+    double autumnal_equinox_hour;   // the same for 秋分
 };
 
-// 社日: the 戊 day nearest the equinox's date. When the equinox falls on a 癸 day, the 戊 days five
-// days before and after are equally near, and the earlier one is 社日, as the almanacs that list
-// 社日 take it (in 2024 the March equinox fell on 癸亥, 20 March, and they give 15 March, not
-// 25 March).
-std::int64_t shanichi_day(std::int64_t equinox_day);
+// 社日: the 戊 day nearest the equinox. When the equinox falls on a 癸 day, the 戊 days five days
+// before and after are equally near by date, and the instant decides: the earlier 戊 day when
+// the equinox is before noon (JST), the later one when it is at noon or after. This is the rule
+// of the official almanacs from the Meiji 14 (1881) almanac on, as the calendar office of the
+// National Astronomical Observatory of Japan describes it (暦Wiki, 「社日とは？」); the almanacs
+// of 1685 to 1874 (貞享暦 to Meiji 7) took the earlier day always, and many popular calendars
+// still do. In 2024 the March equinox fell on 癸亥, 20 March, at 12:06 JST: 社日 is 25 March.
+std::int64_t shanichi_day(std::int64_t equinox_day, double equinox_hour);
 
 // No date has more than three 雑節 (彼岸入り and 社日 with nothing else; 節分 or 八十八夜 on a 丑
 // day of a 土用), and no year more than about 28.

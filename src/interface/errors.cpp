@@ -58,7 +58,8 @@ constexpr error_message kErrorTexts[] = {
     say("no such date"),
     range("year", TSUKIHI_MIN_YEAR, TSUKIHI_MAX_YEAR),
     range("hour", TSUKIHI_MIN_HOURS, TSUKIHI_MAX_HOURS),
-    say("Julian Day outside the supported years"),
+    (say("instant outside the years ")
+     << long{TSUKIHI_MIN_YEAR} << " to " << long{TSUKIHI_MAX_YEAR} << " on its clock"),
     (say("capacity below 0, or count of dates outside 1 to ") << long{TSUKIHI_MAX_CALENDAR_DAYS}),
 };
 static_assert(sizeof kErrorTexts / sizeof kErrorTexts[0] == TSUKIHI_ERROR_LAST + 1,

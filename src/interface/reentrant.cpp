@@ -88,10 +88,36 @@ int32_t year_list(int32_t year, double utc_offset_hours, tsukihi_phenomenon* out
     return TSUKIHI_OK;
 }
 
-// The Julian Days of the supported years: 1901-01-01 0h to 2100-01-01 0h, UT, with a day to
-// spare for UTC offsets.
-bool supported_instant(double jd_ut) {
-    return jd_ut >= 2415385.5 - 1.0 && jd_ut <= 2488069.5 + 1.0;
+// The range of instants (TSUKIHI_FIRST_INSTANT in tsukihi.h): on the clock of a UTC offset, an
+// instant is within it when its civil date on that clock lies in the supported years. The date
+// is the one civil_time_of gives, so that tsukihi_civil_time can never give a year outside them
+// and an instant that tsukihi_julian_day gives is one that tsukihi_civil_time takes.
+bool instant_on_clock(double jd_ut, double utc_offset_hours) {
+    // A day of margin on the widest clocks first, so that the day count stays small.
+    if (!(jd_ut > TSUKIHI_FIRST_INSTANT - 2.0 && jd_ut < TSUKIHI_END_INSTANT + 2.0)) return false;
+    const std::int32_t year = civil_time_of(jd_ut, utc_offset_hours).year;
+    return year >= TSUKIHI_MIN_YEAR && year <= TSUKIHI_MAX_YEAR;
+}
+
+// An instant without a clock: within the range on some clock from -14 to +14 hours. The range
+// of a clock moves with its offset, so the two extreme clocks cover all the others.
+bool instant_on_some_clock(double jd_ut) {
+    return instant_on_clock(jd_ut, 14.0) || instant_on_clock(jd_ut, -14.0);
+}
+
+// The checks of an hour of a civil date on a clock, common to tsukihi_julian_day and
+// tsukihi_moon_age: the instant reached must lie within the range on that clock.
+std::int32_t check_hour_of_date(std::int32_t year, std::int32_t month, std::int32_t day,
+                                double utc_offset_hours, double hours) {
+    if (!std::isfinite(hours)) return TSUKIHI_ERROR_NOT_FINITE;
+    if (const std::int32_t code = check_offset(utc_offset_hours); code != TSUKIHI_OK) return code;
+    if (const std::int32_t code = check_date(year, month, day); code != TSUKIHI_OK) return code;
+    if (!(hours >= TSUKIHI_MIN_HOURS && hours <= TSUKIHI_MAX_HOURS)) return TSUKIHI_ERROR_HOURS;
+    if (!instant_on_clock(julian_day_of(year, month, day, utc_offset_hours, hours),
+                          utc_offset_hours)) {
+        return TSUKIHI_ERROR_INSTANT;
+    }
+    return TSUKIHI_OK;
 }
 
 }  // namespace
@@ -134,10 +160,10 @@ int32_t TSUKIHI_CALL tsukihi_moon_age(int32_t year, int32_t month, int32_t day,
                                       double utc_offset_hours, double hours, double* age_days) {
     using namespace tsukihi;
     if (age_days == nullptr) return TSUKIHI_ERROR_NULL_POINTER;
-    if (!std::isfinite(hours)) return TSUKIHI_ERROR_NOT_FINITE;
-    if (const int32_t code = check_offset(utc_offset_hours); code != TSUKIHI_OK) return code;
-    if (const int32_t code = check_date(year, month, day); code != TSUKIHI_OK) return code;
-    if (!(hours >= TSUKIHI_MIN_HOURS && hours <= TSUKIHI_MAX_HOURS)) return TSUKIHI_ERROR_HOURS;
+    if (const int32_t code = check_hour_of_date(year, month, day, utc_offset_hours, hours);
+        code != TSUKIHI_OK) {
+        return code;
+    }
     *age_days = moon_age_at(civil_frame(year, month, day, utc_offset_hours), hours / 24.0);
     return TSUKIHI_OK;
 }
@@ -161,7 +187,7 @@ int32_t TSUKIHI_CALL tsukihi_civil_time(double jd_ut, double utc_offset_hours,
     if (out == nullptr) return TSUKIHI_ERROR_NULL_POINTER;
     if (!std::isfinite(jd_ut)) return TSUKIHI_ERROR_NOT_FINITE;
     if (const int32_t code = check_offset(utc_offset_hours); code != TSUKIHI_OK) return code;
-    if (!tsukihi::supported_instant(jd_ut)) return TSUKIHI_ERROR_INSTANT;
+    if (!tsukihi::instant_on_clock(jd_ut, utc_offset_hours)) return TSUKIHI_ERROR_INSTANT;
     *out = tsukihi::public_instant(civil_time_of(jd_ut, utc_offset_hours));
     return TSUKIHI_OK;
 }
@@ -170,10 +196,10 @@ int32_t TSUKIHI_CALL tsukihi_julian_day(int32_t year, int32_t month, int32_t day
                                         double utc_offset_hours, double hours, double* jd_ut) {
     using namespace tsukihi;
     if (jd_ut == nullptr) return TSUKIHI_ERROR_NULL_POINTER;
-    if (!std::isfinite(hours)) return TSUKIHI_ERROR_NOT_FINITE;
-    if (const int32_t code = check_offset(utc_offset_hours); code != TSUKIHI_OK) return code;
-    if (const int32_t code = check_date(year, month, day); code != TSUKIHI_OK) return code;
-    if (!(hours >= TSUKIHI_MIN_HOURS && hours <= TSUKIHI_MAX_HOURS)) return TSUKIHI_ERROR_HOURS;
+    if (const int32_t code = check_hour_of_date(year, month, day, utc_offset_hours, hours);
+        code != TSUKIHI_OK) {
+        return code;
+    }
     *jd_ut = julian_day_of(year, month, day, utc_offset_hours, hours);
     return TSUKIHI_OK;
 }
@@ -185,7 +211,7 @@ int32_t TSUKIHI_CALL tsukihi_moon_phase(double jd_ut, double* elongation, double
         return TSUKIHI_ERROR_NULL_POINTER;
     }
     if (!std::isfinite(jd_ut)) return TSUKIHI_ERROR_NOT_FINITE;
-    if (!tsukihi::supported_instant(jd_ut)) return TSUKIHI_ERROR_INSTANT;
+    if (!tsukihi::instant_on_some_clock(jd_ut)) return TSUKIHI_ERROR_INSTANT;
     const moon_phase p = moon_phase_at(jd_ut);
     *elongation = p.elongation;
     *phase_angle = p.phase_angle;

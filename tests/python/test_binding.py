@@ -13,6 +13,13 @@ from pathlib import Path
 import tsukihi
 from tsukihi import Almanac, TsukihiError
 
+
+class ZoneOfTokyo(datetime.tzinfo):
+    """A time zone as zoneinfo gives one: its offset is a function of the date."""
+
+    def utcoffset(self, when):
+        return None if when is None else datetime.timedelta(hours=9)
+
 DATA = Path(__file__).resolve().parent.parent / "data" / "almanac_cases.csv"
 TOKYO = (35.6895, 139.6917, 40.0)  # the Tokyo Metropolitan Government building
 TROMSO = (69.65, 18.96, 0.0)
@@ -150,6 +157,15 @@ class Arguments(unittest.TestCase):
             (lambda: tokyo.day(day, float("inf")), 3, "a number is not finite"),
             (lambda: tokyo.moon_age(day, 72.5), 10, "hour outside -48 to 72"),
             (lambda: tokyo.moon_age(date("2100-01-01")), 9, "year outside 1901 to 2099"),
+            (lambda: tokyo.moon_age(date("2099-12-31"), 24), 11,
+             "instant outside the years 1901 to 2099 on its clock"),
+            # Numbers too large for a float are outside every range, not an OverflowError.
+            (lambda: Almanac(10**400, 0), 4, "latitude outside -90 to 90"),
+            (lambda: Almanac(35.0, -(10**400)), 5, "longitude outside -180 to 180"),
+            (lambda: tokyo.day(day, 10**400), 7, "UTC offset outside -14 to +14 hours"),
+            (lambda: tokyo.moon_age(day, -(10**400)), 10, "hour outside -48 to 72"),
+            (lambda: tokyo.day(day, datetime.timezone(datetime.timedelta(hours=-15))), 7,
+             "UTC offset outside -14 to +14 hours"),
         ]
         for number, (call, code, text) in enumerate(cases):
             with self.subTest(case=number):
@@ -157,9 +173,34 @@ class Arguments(unittest.TestCase):
                     call()
                 self.assertIsInstance(caught.exception, TsukihiError)
                 self.assertEqual((caught.exception.code, str(caught.exception)), (code, text))
-        for call in (lambda: tokyo.day("2026-03-20"), lambda: Almanac("35", 139.0),
-                     lambda: tokyo.day(day, "+09:00"), lambda: tokyo.moon_age(day, None)):
-            self.assertRaises(TypeError, call)
+        # What is not a number or a date: TypeError naming the argument, not float()'s words.
+        wrong_types = [
+            (lambda: tokyo.day("2026-03-20"), "date"),
+            (lambda: Almanac("35", 139.0), "latitude"),
+            (lambda: Almanac(None, 139), "latitude"),
+            (lambda: Almanac(35.0, 139.0, 1j), "height"),
+            (lambda: tokyo.day(day, "+09:00"), "utc_offset"),
+            (lambda: tokyo.day(day, None), "utc_offset"),
+            (lambda: tokyo.moon_age(day, None), "hour"),
+            (lambda: tsukihi.solar_terms(2026, object()), "utc_offset"),
+            (lambda: tokyo.day(day, ZoneOfTokyo()), "utc_offset"),
+        ]
+        for number, (call, name) in enumerate(wrong_types):
+            with self.subTest(wrong_type=number):
+                with self.assertRaises(TypeError) as caught:
+                    call()
+                self.assertTrue(str(caught.exception).startswith(name + " must be"),
+                                str(caught.exception))
+        # A fixed datetime.timezone is an offset like its timedelta.
+        nine = datetime.timezone(datetime.timedelta(hours=9))
+        self.assertEqual(tokyo.day(day, nine), tokyo.day(day, 9.0))
+        self.assertEqual(tsukihi.solar_terms(2026, nine), tsukihi.solar_terms(2026))
+        # A datetime counts by its date: the Day's date has no time.
+        noon = datetime.datetime(2026, 3, 20, 12, 30)
+        for result in (tokyo.day(noon), tokyo.legacy_day(noon)):
+            self.assertIs(type(result.date), datetime.date)
+            self.assertEqual(result.date, day)
+        self.assertEqual(tokyo.day(noon), tokyo.day(day))
         # The edges are accepted.
         for year, offset in [(1901, -14), (2099, 14)]:
             self.assertEqual(tokyo.day(datetime.date(year, 1, 1), offset).date.year, year)

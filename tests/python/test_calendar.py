@@ -98,7 +98,11 @@ class LunisolarDates(unittest.TestCase):
                 self.assertEqual(after.lunisolar_day, before.lunisolar_day + 1, after.date)
             else:
                 self.assertIn(before.lunisolar_day, (29, 30), after.date)
-        self.assertEqual(tsukihi.calendar_days(date("2026-01-02"), date("2026-01-01")), [])
+        # Last before first is refused, as the program refuses it (exit 2), not an empty list.
+        for first, last in [("2026-03-01", "2026-02-01"), ("2026-01-02", "2026-01-01"),
+                            ("2100-01-02", "1900-01-01")]:
+            with self.assertRaisesRegex(ValueError, "is before the first"):
+                tsukihi.calendar_days(date(first), date(last))
         # A datetime counts by its date.
         self.assertEqual(tsukihi.calendar_day(datetime.datetime(2026, 1, 1, 23, 59)).date,
                          date("2026-01-01"))

@@ -27,6 +27,7 @@ from __future__ import annotations
 import datetime
 import math
 import operator
+import sys
 from dataclasses import dataclass
 from typing import Dict, List, NamedTuple, Optional, Tuple, Union
 
@@ -51,7 +52,7 @@ PHASES = _native.PHASES
 _INT32_MIN = -(2**31)
 _INT32_MAX = 2**31 - 1
 
-Offset = Union[float, datetime.timedelta]
+Offset = Union[float, datetime.timedelta, datetime.timezone]
 
 
 def library_version() -> str:
@@ -217,15 +218,29 @@ class LegacyDay:
 
 
 def _real(name: str, value: float) -> float:
-    """A real number; its range is the library's to check."""
-    if isinstance(value, (str, bytes, bytearray)):
+    """A real number; its range is the library's to check. A number too large for a float (an
+    int of 400 digits) becomes the largest float of its sign, which every range of the library
+    refuses with its own text."""
+    if isinstance(value, (str, bytes, bytearray)) or value is None:
         raise TypeError(f"{name} must be a number, not {type(value).__name__}")
-    return float(value)  # TypeError for what is not a number
+    try:
+        return float(value)
+    except OverflowError:
+        return sys.float_info.max if value > 0 else -sys.float_info.max
+    except TypeError:  # complex, or an object without __float__
+        raise TypeError(f"{name} must be a real number, not {type(value).__name__}") from None
 
 
 def _offset(utc_offset: Offset) -> float:
+    """Hours ahead of UTC: a number, a datetime.timedelta or a fixed datetime.timezone."""
+    if isinstance(utc_offset, datetime.timezone):
+        utc_offset = utc_offset.utcoffset(None)
     if isinstance(utc_offset, datetime.timedelta):
         return utc_offset.total_seconds() / 3600.0
+    if isinstance(utc_offset, datetime.tzinfo):
+        raise TypeError(f"utc_offset must be hours, a datetime.timedelta or a fixed "
+                        f"datetime.timezone, not {type(utc_offset).__name__} (a zone's offset "
+                        f"changes with the date: pass the offset of the date)")
     return _real("utc_offset", utc_offset)
 
 
@@ -235,12 +250,18 @@ def _date(date: datetime.date) -> datetime.date:
     return date
 
 
+def _plain_date(date: datetime.date) -> datetime.date:
+    d = _date(date)
+    return datetime.date(d.year, d.month, d.day)  # a datetime counts by its date
+
+
 def _legacy_date(date: datetime.date) -> datetime.date:
     # The exports check nothing: the years are kept to those the library supports.
-    if not FIRST_YEAR <= _date(date).year <= LAST_YEAR:
+    d = _plain_date(date)
+    if not FIRST_YEAR <= d.year <= LAST_YEAR:
         raise ValueError(f"the almanac covers the years {FIRST_YEAR} to {LAST_YEAR}, "
-                         f"not {date.year}")
-    return date
+                         f"not {d.year}")
+    return d
 
 
 def _whole_hour(hour: int) -> int:
@@ -274,8 +295,9 @@ class Almanac:
 
     def day(self, date: datetime.date, utc_offset: Offset = 9.0) -> Day:
         """Every result of a civil date whose clock is utc_offset hours ahead of UTC (-14 to
-        +14; a float or a datetime.timedelta; 9.0, Japan Standard Time, by default)."""
-        d, offset = _date(date), _offset(utc_offset)
+        +14; a float, a datetime.timedelta or a fixed datetime.timezone; 9.0, Japan Standard
+        Time, by default). A datetime counts by its date: Day.date is a datetime.date."""
+        d, offset = _plain_date(date), _offset(utc_offset)
         values = _native.compute_day(self.latitude, self.longitude, self.height, d.year,
                                      d.month, d.day, offset)
         first = _native.FIRST_EVENT
@@ -284,7 +306,7 @@ class Almanac:
         weekday = values[1]
         term, phase, term_hours, phase_hours, moon_age, illuminated = values[last:]
         has_term, has_phase = term != _native.NO_TERM, phase != _native.NO_PHASE
-        return Day(date, offset, weekday, *events,  # the order of Day's fields: checked above
+        return Day(d, offset, weekday, *events,  # the order of Day's fields: checked above
                    term if has_term else None, term_hours if has_term else None,
                    _named(PHASES, phase) if has_phase else None,
                    phase_hours if has_phase else None, moon_age, illuminated)
@@ -306,7 +328,7 @@ class Almanac:
             self.latitude, self.longitude, self.height, d.year, d.month, d.day)
         events = dict(zip(_native.SUN_RS_EVENTS, sun))
         events.update(zip(_native.MOON_RS_EVENTS, moon))
-        return LegacyDay(date=date, weekday=weekday, term=name.decode("cp932"),
+        return LegacyDay(date=d, weekday=weekday, term=name.decode("cp932"),
                          term_hour=term_hour, moon_age_noon=age, **events)
 
     def legacy_moon_age(self, date: datetime.date, hour: int = 12) -> float:
@@ -524,17 +546,14 @@ def _calendar_day(date: datetime.date, values: Tuple[int, ...]) -> CalendarDay:
                        tuple(ja for ja, _ in seasonal), tuple(en for _, en in seasonal))
 
 
-def _plain_date(date: datetime.date) -> datetime.date:
-    d = _date(date)
-    return datetime.date(d.year, d.month, d.day)  # a datetime counts by its date
-
-
 def calendar_days(first: datetime.date, last: datetime.date) -> List[CalendarDay]:
-    """The calendar of every date from first to last, both included (empty when last is before
-    first), the dates within 1901 to 2099. A run costs little more than one date."""
+    """The calendar of every date from first to last, both included, the dates within 1901 to
+    2099; last before first raises ValueError. A run costs little more than one date."""
     start, end = _plain_date(first), _plain_date(last)
     remaining = (end - start).days + 1
-    if remaining > 0 and not (FIRST_YEAR <= start.year and end.year <= LAST_YEAR):
+    if remaining < 1:
+        raise ValueError(f"the last date ({end}) is before the first ({start})")
+    if not (FIRST_YEAR <= start.year and end.year <= LAST_YEAR):
         raise _native.error(_native.ERROR_YEAR_RANGE)  # before computing any of the run
     days: List[CalendarDay] = []
     while remaining > 0:  # in runs of the most dates the library takes at once
