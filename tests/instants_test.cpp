@@ -1,10 +1,12 @@
-// The precise Sun (VSOP87, nutation, aberration), Delta T, and the instants solved on them: the
-// Sun reaching a longitude, the Moon's principal phases, and the Moon's phase at an instant.
+// The precise Sun (VSOP87 on the IAU 2006 precession, IAU 2000B nutation, aberration), Delta T, and
+// the instants solved on them: the Sun reaching a longitude, the Moon's principal phases, and the
+// Moon's phase at an instant.
 #include "instants/instants.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "ephemeris/nutation.h"
 #include "ephemeris/precise_sun.h"
@@ -62,24 +64,56 @@ TEST(Nutation, PublishedExample) {
 }
 
 TEST(PreciseSun, ApparentLongitudeAddsNutationAndAberration) {
-    // Geometric longitude + nutation (under 19.5") + aberration (-20.15" at aphelion to -20.84"
-    // at perihelion), brought into [0, 360) across the seam.
+    // Geometric longitude + IAU 2000B nutation (under 19.5") + aberration (-20.15" at aphelion to
+    // -20.84" at perihelion, and the Earth's monthly motion within 0.0082"), brought into
+    // [0, 360) across the seam.
     for (double jd = jd_of(1901, 1, 1); jd < jd_of(2100, 1, 1); jd += 97.3) {
         const double apparent = sun_apparent_longitude(jd);
         ASSERT_GE(apparent, 0.0);
         ASSERT_LT(apparent, 360.0);
-        const double nutation_longitude = nutation(jd).longitude / kArcsecond;
+        const double nutation_longitude = nutation_iau2000b(jd).longitude / kArcsecond;
         const double aberration = solar_aberration(earth_radius(jd)) / kArcsecond;
         EXPECT_LT(std::fabs(nutation_longitude), 19.5);
-        EXPECT_GT(aberration, -20.85);
-        EXPECT_LT(aberration, -20.14);
-        const double geometric = earth_heliocentric_longitude(jd) + 180.0;
-        EXPECT_NEAR(signed_difference(apparent, geometric) / kArcsecond,
-                    nutation_longitude + aberration, 1e-6);
+        EXPECT_NEAR(signed_difference(apparent, sun_geometric_longitude(jd)) / kArcsecond,
+                    nutation_longitude + aberration, 0.0082);
     }
     // The equinox of 2026 at 14:46 UT, 14:47 TT.
     EXPECT_LT(sun_apparent_longitude(jd_of(2026, 3, 20, 14, 49)), 0.01);
     EXPECT_GT(sun_apparent_longitude(jd_of(2026, 3, 20, 14, 46)), 359.99);
+}
+
+TEST(PreciseSun, WithinFiftyMilliarcsecondsOfErfa) {
+    // tests/data/sun_apparent_longitude_erfa.csv: 401 instants of 1901-2099 from ERFA's Earth,
+    // light-time, aberration, IAU 2006 precession and IAU 2000A nutation (scripts/sun_vs_erfa.py).
+    // The old VSOP87-FK5 longitude with the IAU 1980 nutation drifted from it by 0.3" a century.
+    std::FILE* file = std::fopen(TSUKIHI_TEST_DATA "/sun_apparent_longitude_erfa.csv", "r");
+    ASSERT_NE(file, nullptr);
+    char line[128];
+    int early = 0;
+    int late = 0;
+    double worst = 0.0;
+    double sum_early = 0.0;
+    double sum_late = 0.0;
+    while (std::fgets(line, sizeof line, file)) {
+        double jd = 0.0;
+        double longitude = 0.0;
+        if (std::sscanf(line, "%lf,%lf", &jd, &longitude) != 2) continue;
+        const double error = signed_difference(sun_apparent_longitude(jd), longitude) / kArcsecond;
+        worst = std::fmax(worst, std::fabs(error));
+        if (jd < 2451545.0) {
+            ++early;
+            sum_early += error;
+        } else {
+            ++late;
+            sum_late += error;
+        }
+    }
+    std::fclose(file);
+    EXPECT_EQ(early, 200);
+    EXPECT_EQ(late, 201);
+    EXPECT_LT(worst, 0.05);
+    // No drift: the two centuries' mean errors agree within 0.01" (they were 0.28" apart).
+    EXPECT_NEAR(sum_early / early, sum_late / late, 0.01);
 }
 
 TEST(DeltaT, ObservedValuesAndTheirExtrapolation) {

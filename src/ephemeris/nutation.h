@@ -1,6 +1,6 @@
-// Nutation (IAU 1980 theory), the mean obliquity of the ecliptic (IAU 1976) and the annual
-// aberration of the Sun: the corrections that turn a geometric longitude of date into the
-// apparent one.
+// Nutation (the IAU 1980 theory, and IAU 2000B), the mean obliquity of the ecliptic (IAU 1976) and
+// the annual aberration of the Sun: the corrections that turn a geometric longitude of date into
+// the apparent one.
 #pragma once
 
 namespace tsukihi {
@@ -13,6 +13,12 @@ struct nutation_angles {
 // The IAU 1980 series at jd_tt (Julian Day, TT), keeping the 63 terms of at least 0.0003" of
 // the 106 published: the 43 left out add up to at most 0.0055" in longitude.
 nutation_angles nutation(double jd_tt);
+
+// The IAU 2000B series at jd_tt (Julian Day, TT): the 77 largest luni-solar terms of IAU 2000A
+// with fixed offsets for the planetary ones, within 1 mas of IAU 2000A over 1995-2050 (and of
+// the IAU 2006 adjustment of it, over 1901-2099, within 3 mas). The Sun's apparent longitude
+// takes this one, to go with the IAU 2006 precession.
+nutation_angles nutation_iau2000b(double jd_tt);
 
 // The mean obliquity of the ecliptic (Lieske et al. 1977, adopted by the IAU in 1976), degrees.
 double mean_obliquity(double jd_tt);

@@ -1,12 +1,18 @@
-// The Sun's apparent place from VSOP87, to a fraction of an arcsecond over 1901-2099: the
-// position that the almanac's instants of the solar terms and the Moon's phases are solved on.
+// The Sun's apparent place from VSOP87, on the IAU 2006 precession and the IAU 2000B nutation,
+// within 0.05" of ERFA's over 1901-2099: the position that the almanac's instants of the solar
+// terms and the Moon's phases are solved on.
 #pragma once
 
 namespace tsukihi {
 
-// The Sun's apparent geocentric ecliptic longitude, degrees in [0, 360), referred to the true
-// equinox of date, at jd_tt (Julian Day, TT): the Earth's heliocentric FK5 longitude plus 180
-// degrees, with the nutation in longitude and the annual aberration.
+// The Sun's geometric geocentric longitude, degrees in [0, 360), on the IAU 2006 mean ecliptic
+// and equinox of date, at jd_tt (Julian Day, TT): VSOP87's longitude of the Earth plus 180
+// degrees, its equinox of date moved to that of the IAU 2006 precession.
+double sun_geometric_longitude(double jd_tt);
+
+// The Sun's apparent geocentric longitude, degrees in [0, 360), referred to the mean ecliptic
+// of date and the true equinox of date: the geometric longitude with the IAU 2000B nutation in
+// longitude and the annual aberration.
 double sun_apparent_longitude(double jd_tt);
 
 }  // namespace tsukihi

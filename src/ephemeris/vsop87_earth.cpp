@@ -74,6 +74,10 @@ double earth_heliocentric_longitude(double jd_tt) {
     return to_turn_degrees(fk5_longitude(vsop87_millennia(jd_tt)));
 }
 
+double earth_dynamical_longitude(double jd_tt) {
+    return sum_series(kEarthLongitude, kEarthLongitudeEnd, vsop87_millennia(jd_tt));
+}
+
 double earth_radius(double jd_tt) {
     return sum_series(kEarthRadius, kEarthRadiusEnd, vsop87_millennia(jd_tt));
 }

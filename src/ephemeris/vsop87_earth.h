@@ -28,4 +28,9 @@ heliocentric_position earth_heliocentric(double jd_tt);
 double earth_heliocentric_longitude(double jd_tt);
 double earth_radius(double jd_tt);
 
+// The longitude in the theory's own frame, radians, not reduced to one turn: the dynamical mean
+// ecliptic and equinox of date, whose precession (that of Lieske et al. 1977, 5029.0966" a
+// century) the theory carries in its secular terms.
+double earth_dynamical_longitude(double jd_tt);
+
 }  // namespace tsukihi
