@@ -19,7 +19,8 @@ the authors' check values (their table 8, DE405 fit, J2000 rectangular coordinat
 it writes nothing and exits 1 when the .inc or the fixture in the repository differ from what it
 would write, or when a difference exceeds its tolerance.
 
-Needs numpy (Debian's python3-numpy).
+Needs numpy: Debian's python3-numpy (scripts/setup installs it), so run it with /usr/bin/python3
+where another python3 comes first on the PATH.
 """
 import argparse
 import hashlib
@@ -205,7 +206,8 @@ def load():
         lines = published(f"ELP_MAIN.S{coord}")
         header, rows = lines[0], [l for l in lines[1:] if l.strip()]
         count = int(header.split()[-1])
-        if "MAIN PROBLEM" not in header or count != len(rows) or count != PUBLISHED_COUNTS[coord][0]:
+        if ("MAIN PROBLEM" not in header or count != len(rows)
+                or count != PUBLISHED_COUNTS[coord][0]):
             sys.exit(f"ELP_MAIN.S{coord}: not the published layout")
         for row in rows:
             # FORTRAN format 4i3, 2x, f13.5, 6f12.2.
@@ -361,7 +363,7 @@ def render(kept, series):
 def render_fixture(series):
     t = (np.array(FIXTURE_INSTANTS) - J2000) / DAYS_PER_CENTURY
     lon, lat, dist = geocentric(series, t)
-    out = ["# The Moon from the full ELP/MPP02 (DE405 fit), written by scripts/elpmpp02_truncate.py.",
+    out = ["# The Moon from the full ELP/MPP02 (DE405 fit), by scripts/elpmpp02_truncate.py.",
            "# jd_tt,longitude_deg,latitude_deg,distance_km (mean ecliptic and equinox of date)"]
     for jd, a, b, c in zip(FIXTURE_INSTANTS, lon, lat, dist):
         out.append(f"{jd!r},{a:.10f},{b:.10f},{c:.6f}")
