@@ -1,7 +1,9 @@
 // Benchmarks of the precise instants: one apparent longitude of the Sun, the Moon's phase at an
-// instant, and a year's solar terms and seasonal days and a year's principal phases.
+// instant, one position of the ELP/MPP02 Moon, and a year's solar terms and seasonal days and a
+// year's principal phases.
 #include <benchmark/benchmark.h>
 
+#include "ephemeris/elpmpp02.h"
 #include "ephemeris/precise_sun.h"
 #include "instants/instants.h"
 #include "time/civil_date.h"
@@ -27,6 +29,16 @@ void moon_phase_at(benchmark::State& state) {
     }
 }
 BENCHMARK(moon_phase_at);
+
+// One position of the Moon from the truncated ELP/MPP02 (2,199 terms).
+void moon_geocentric(benchmark::State& state) {
+    double jd = kYearStart;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tsukihi::moon_geocentric(jd));
+        jd += 0.37;
+    }
+}
+BENCHMARK(moon_geocentric);
 
 // The 24 terms (from 285 degrees, early January, every 15 degrees) and the seasonal days by
 // longitude: the four 土用入り (27, 117, 207, 297), 入梅 (80) and 半夏生 (100).

@@ -1,0 +1,23 @@
+// The Moon's geocentric position from the lunar theory ELP/MPP02 of Chapront & Francou (2003),
+// with the constants of their fit to the JPL ephemeris DE405 and their corrections of the secular
+// terms, truncated for the years 1900 to 2100. Within 1901-2099 the truncation changes the
+// longitude by at most 0.14", the latitude by 0.13" and the distance by 0.23 km (the whole theory
+// compared every 1.3 days by scripts/elpmpp02_truncate.py).
+#pragma once
+
+namespace tsukihi {
+
+struct moon_position {
+    double longitude;  // degrees, [0, 360), from the mean equinox of date along the ecliptic
+    double latitude;   // degrees, from the mean ecliptic of date
+    double distance;   // km, from the centre of the Earth
+};
+
+// The position at the instant jd_tt (Julian Day, TT; the theory is written in TDB, which stays
+// within 2 ms of TT), referred to the mean ecliptic and equinox of date as the authors refer it:
+// the longitude counted from the departure point of the theory's inertial ecliptic of date, plus
+// the accumulated precession p_A of Laskar (1986) with Herring's correction to the precession
+// constant; the latitude as the theory gives it.
+moon_position moon_geocentric(double jd_tt);
+
+}  // namespace tsukihi
