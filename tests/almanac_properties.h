@@ -45,7 +45,7 @@ inline std::string check_day(const char* name, int32_t weekday, double term_hour
     } else {
         bool known = false;
         // Any entry but the placeholder that no degree selects.
-        for (int i = 0; i + 1 < tsukihi::kTermNameCount; ++i) {
+        for (int i = 0; i < tsukihi::kTermNameCount; ++i) {
             known = known || std::strcmp(tsukihi::kTermNames[i].shift_jis, name) == 0;
         }
         if (!known) return "unknown term name";

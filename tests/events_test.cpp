@@ -68,7 +68,7 @@ const std::string kHange = shift_jis("半夏");
 TEST(NameTable, ShiftJisAndUtf8Agree) {
     iconv_t cd = iconv_open("UTF-8", "CP932");
     ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
-    for (int i = 0; i + 1 < tsukihi::kTermNameCount; ++i) {
+    for (int i = 0; i < tsukihi::kTermNameCount; ++i) {
         const tsukihi::term_name& n = tsukihi::kTermNames[i];
         ASSERT_EQ(std::strlen(n.shift_jis), 4u) << n.utf8;
         char in[8], out[16] = {};

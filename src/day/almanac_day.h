@@ -12,17 +12,7 @@
 
 namespace tsukihi {
 
-// The eight events of the reentrant day, in the order of the public header.
-enum class day_event {
-    sunrise,
-    sunset,
-    sun_transit,
-    morning_twilight,
-    evening_twilight,
-    moonrise,
-    moonset,
-    moon_transit
-};
+// The eight events of the reentrant day, indexed as the public header's TSUKIHI_EVENT_.
 inline constexpr int kDayEvents = 8;
 
 enum class event_status {

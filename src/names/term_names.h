@@ -14,9 +14,8 @@ struct term_name {
 };
 
 // Entry 0 is the start of a doyo period, entries 1 to 26 the solar terms in calendar order from
-// the lesser cold, with the two seasonal days in their places; entry 27 a placeholder that no
-// degree selects.
-inline constexpr int kTermNameCount = 28;
+// the lesser cold, with the two seasonal days in their places.
+inline constexpr int kTermNameCount = 27;
 inline constexpr term_name kTermNames[kTermNameCount] = {
     {"\x93\x79\x97\x70", "土用", "Doyo"},                         //  0 start of a doyo period
     {"\x8F\xAC\x8A\xA6", "小寒", "Lesser cold"},                  //  1 285
@@ -45,7 +44,6 @@ inline constexpr term_name kTermNames[kTermNameCount] = {
     {"\x8F\xAC\x90\xE1", "小雪", "Lesser snow"},                  // 24 240
     {"\x91\xE5\x90\xE1", "大雪", "Greater snow"},                 // 25 255
     {"\x93\x7E\x8E\x8A", "冬至", "Winter solstice"},              // 26 270
-    {"****", "****", "****"},                                     // 27 selected by no degree
 };
 
 struct boundary {
