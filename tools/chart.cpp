@@ -11,6 +11,7 @@
 #include "almanac.h"
 #include "dates.h"
 #include "output.h"
+#include "text.h"
 #include "zones.h"
 
 namespace tsukihi_cli {
@@ -153,11 +154,11 @@ std::string header_svg(const Place& place, const TimeZone& zone, const Frame& f,
     svg += fmt::format(
         "<text x=\"{:.0f}\" y=\"22\" font-size=\"16\" font-weight=\"bold\">{} {}: daylight, "
         "twilight and night ({})</text>\n",
-        kLeft, f.year, place_name, clock_text(zone, days));
+        kLeft, f.year, xml_escaped(place_name), xml_escaped(clock_text(zone, days)));
     svg += fmt::format(
         "<text x=\"{:.0f}\" y=\"40\" fill=\"#555\">{}. Hours of the day run down, days of the "
         "year across; solar terms above.</text>\n",
-        kLeft, coordinates_text(place));
+        kLeft, xml_escaped(coordinates_text(place)));
     return svg;
 }
 

@@ -15,15 +15,27 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-// A plain decimal number, the whole of `text` (a leading '+' allowed), finite.
+// The value of a number that from_chars found too large or too small for a double: infinity
+// when a digit other than 0 comes before the point (the range checks then refuse it), else 0.
+double out_of_range_value(std::string_view digits) {
+    const bool negative = digits.starts_with('-');
+    for (char c : digits) {
+        if (c == '.' || c == 'e' || c == 'E') break;
+        if (c >= '1' && c <= '9') return negative ? -HUGE_VAL : HUGE_VAL;
+    }
+    return 0;
+}
+
+// A plain decimal number, the whole of `text` (a leading '+' allowed). A number past the range
+// of a double reads as an infinity, for the caller's range check to refuse.
 std::optional<double> decimal(std::string_view text) {
     if (text.empty()) return std::nullopt;
     if (text.front() == '+') text.remove_prefix(1);
     double value = 0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
+    if (ptr != text.data() + text.size()) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) return out_of_range_value(text);
+    if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
@@ -44,7 +56,8 @@ std::optional<double> take_unsigned(std::string_view& text) {
     }
     if (!digits) return std::nullopt;
     double value = 0;
-    std::from_chars(text.data(), text.data() + n, value);
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + n, value);
+    if (ec == std::errc::result_out_of_range) value = out_of_range_value(text.substr(0, n));
     text.remove_prefix(n);
     return value;
 }
@@ -187,8 +200,8 @@ std::optional<double> parse_coordinate(std::string_view input, Axis axis, std::s
         }
         value *= hemisphere;
     }
-    if (!std::isfinite(value)) return fail("not a number");
-    if (std::fabs(value) > limit) return fail("outside the range");
+    if (std::isnan(value)) return fail("not a number");
+    if (!(std::fabs(value) <= limit)) return fail("outside the range");
     return value;
 }
 
@@ -199,7 +212,7 @@ std::optional<double> parse_height(std::string_view input, std::string& error) {
         error = "not a number";
         return std::nullopt;
     }
-    if (*value < kLowestHeight || *value > kHighestHeight) {
+    if (!(*value >= kLowestHeight && *value <= kHighestHeight)) {
         error = "outside the range";
         return std::nullopt;
     }

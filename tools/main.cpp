@@ -44,6 +44,10 @@ constexpr const char* kFooter =
     "  tsukihi calendar 2026 --format ics > 2026.ics\n"
     "  tsukihi chart 2026 --place Naha -o naha-2026.svg";
 
+constexpr const char* kCommonOptions =
+    "Also (see 'tsukihi --help'): --place NAME, --lat DEGREES --lon DEGREES, --height METRES, "
+    "--tz NAME, --utc-offset ±HH:MM, --format text|csv|json, --excel, --places-file FILE.";
+
 // The options and subcommands of the parser, to ask after parsing which were given.
 struct Parser {
     CLI::Option* place = nullptr;
@@ -116,7 +120,7 @@ void add_global_options(CLI::App& app, Options& o, Parser& p) {
 }
 
 void add_subcommands(CLI::App& app, Options& o, Parser& p) {
-    p.day_cmd = app.add_subcommand("day", "One date in full (default: today in JST)");
+    p.day_cmd = app.add_subcommand("day", "One date in full (default: today on the clock used)");
     p.day_cmd->add_option("DATE", o.date, "The date, default today")->type_name("YYYY-MM-DD");
     p.raw_exports = p.day_cmd->add_flag(
         "--raw-exports", o.raw_exports,
@@ -129,20 +133,25 @@ void add_subcommands(CLI::App& app, Options& o, Parser& p) {
         ->type_name("YYYY-MM-DD|+N")
         ->required();
     p.month_cmd = app.add_subcommand("month", "One row per date of a month");
-    p.month_cmd->add_option("MONTH", o.month, "The month")->type_name("YYYY-MM")->required();
+    p.month_cmd->add_option("MONTH", o.month, "The month, default this month on the clock used")
+        ->type_name("YYYY-MM");
     p.year_cmd = app.add_subcommand("year", "One row per date of a year");
-    p.year_cmd->add_option("YEAR", o.year, "The year")->type_name("YYYY")->required();
+    p.year_cmd->add_option("YEAR", o.year, "The year, default this year on the clock used")
+        ->type_name("YYYY");
     p.terms_cmd =
         app.add_subcommand("terms", "The solar terms and seasonal days of a year, with times");
-    p.terms_cmd->add_option("YEAR", o.year, "The year")->type_name("YYYY")->required();
+    p.terms_cmd->add_option("YEAR", o.year, "The year, default this year on the clock used")
+        ->type_name("YYYY");
     p.phases_cmd =
         app.add_subcommand("phases", "The principal phases of the Moon in a year, with times");
-    p.phases_cmd->add_option("YEAR", o.year, "The year")->type_name("YYYY")->required();
+    p.phases_cmd->add_option("YEAR", o.year, "The year, default this year on the clock used")
+        ->type_name("YYYY");
     p.calendar_cmd = app.add_subcommand(
         "calendar",
         "The Japanese calendar of a year: solar terms, 雑節, principal phases and national "
         "holidays in date order (--format ics for calendar programs)");
-    p.calendar_cmd->add_option("YEAR", o.year, "The year")->type_name("YYYY")->required();
+    p.calendar_cmd->add_option("YEAR", o.year, "The year, default this year on the clock used")
+        ->type_name("YYYY");
     p.kinds = p.calendar_cmd
                   ->add_option("--kinds", o.kinds,
                                "What to list, comma-separated: term, seasonal, phase, "
@@ -156,6 +165,11 @@ void add_subcommands(CLI::App& app, Options& o, Parser& p) {
         ->type_name("FILE.svg")
         ->required();
     p.places_cmd = app.add_subcommand("places", "The built-in places by region, and your places");
+    // The options of the program go before or after the command; each command's help names them.
+    for (CLI::App* command : {p.day_cmd, p.days_cmd, p.month_cmd, p.year_cmd, p.terms_cmd,
+                              p.phases_cmd, p.calendar_cmd, p.chart_cmd}) {
+        command->footer(kCommonOptions);
+    }
 }
 
 Given given_options(const Parser& p) {
@@ -173,18 +187,28 @@ Given given_options(const Parser& p) {
     return g;
 }
 
-// The user's places: an explicit file must exist; the default one may be absent.
-UserPlaces load_user_places(const Options& o, const Given& given) {
-    UserPlaces user;
-    if (given.places_file && trim(o.places_file).empty()) {
+// The user's places. An explicit file must exist and read well; the default one may be absent,
+// and when it cannot be read or is broken it is set aside (the reason kept in
+// `c.places_error`), so that a command that needs no place of it still runs.
+void load_user_places(Context& c) {
+    const bool explicit_file = c.given.places_file;
+    if (explicit_file && trim(c.options.places_file).empty()) {
         throw UsageError{"--places-file: the file name is empty"};
     }
-    const std::string path = given.places_file ? o.places_file : default_places_file();
+    const std::string path = explicit_file ? c.options.places_file : default_places_file();
     std::string error;
-    if (!path.empty() && !load_places_file(path, given.places_file, user, error)) {
-        throw UsageError{error};
+    if (!path.empty() && !load_places_file(path, explicit_file, c.user, error)) {
+        if (explicit_file) throw UsageError{error};
+        c.user = UserPlaces{};
+        c.places_error = error;
     }
-    return user;
+}
+
+// The default places file set aside: said once, on standard error.
+void warn_of_places_file(const Context& c) {
+    if (!c.places_error.empty()) {
+        report(fmt::format("warning: your places file is skipped: {}", c.places_error));
+    }
 }
 
 // The handler of the subcommand given (`day` when there is none).
@@ -229,8 +253,9 @@ int run(int argc, char** argv) {
         throw UsageError{fmt::format("{} (see 'tsukihi --help')", e.what())};
     }
     c.given = given_options(p);
-    c.user = load_user_places(c.options, c.given);
+    load_user_places(c);
     if (p.places_cmd->parsed()) {
+        warn_of_places_file(c);
         run_places(c);
         return 0;
     }
@@ -240,8 +265,9 @@ int run(int argc, char** argv) {
     if (c.format == Format::kIcs && !p.calendar_cmd->parsed()) {
         throw UsageError{"--format ics: for 'calendar' only; expected text, csv or json"};
     }
-    c.place = resolve_place(c.options, c.given, c.user);
+    c.place = resolve_place(c);
     c.zone = resolve_zone(c.options, c.given, c.place);
+    warn_of_places_file(c);
     handler_of(p)(c);
     return 0;
 }

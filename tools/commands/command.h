@@ -51,6 +51,7 @@ struct Context {
     Options options;
     Given given;
     UserPlaces user;
+    std::string places_error;  // why the default places file was set aside; empty when read
     Format format = Format::kText;
     Place place;
     TimeZone zone;
@@ -58,11 +59,13 @@ struct Context {
 
 // Checks of arguments; each throws UsageError naming the argument and what it accepts.
 Format resolve_format(const std::string& text, bool excel);
-Place resolve_place(const Options& o, const Given& given, const UserPlaces& user);
+Place resolve_place(const Context& c);
 TimeZone resolve_zone(const Options& o, const Given& given, const Place& place);
 Date require_date(const char* what, const std::string& text);
 Date require_month(const std::string& text);
 int require_year(const std::string& text);
+// The YEAR argument, or the current year on the chosen clock when none is given.
+int year_of(const Context& c);
 
 // Writes a list's output: CSV for Excel where --excel asks for it.
 void write_output(const Context& c, const std::string& text);

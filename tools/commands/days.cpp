@@ -1,6 +1,9 @@
 // `days`, `month` and `year`: one row per date; and `day`, one date in full.
 #include <fmt/format.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <tuple>
@@ -10,6 +13,7 @@
 #include "../almanac.h"
 #include "../calendar.h"
 #include "../io.h"
+#include "../text.h"
 #include "command.h"
 
 namespace tsukihi_cli {
@@ -32,17 +36,23 @@ int require_range(const Date& from, const std::string& to_text) {
         if (begin == end || ec != std::errc() || ptr != end || count < 1 || count > available) {
             throw UsageError{fmt::format(
                 "TO: '{}': expected YYYY-MM-DD or +N, N from 1 to {} (the dates up to {}-12-31)",
-                to_text, available, kLastYear)};
+                shown(to_text), available, kLastYear)};
         }
         return count;
     }
-    const Date to = require_date("TO", to_text);
-    if (before(to, from)) {
+    std::string error;
+    const auto to = parse_date(to_text, error);
+    if (!to) {
+        throw UsageError{
+            fmt::format("TO: '{}': {}; expected YYYY-MM-DD ({} to {}) or +N for N dates",
+                        shown(to_text), error, kFirstYear, kLastYear)};
+    }
+    if (before(*to, from)) {
         throw UsageError{fmt::format("TO: {} comes before FROM {}; expected a later date or +N",
-                                     to_string(to), to_string(from))};
+                                     to_string(*to), to_string(from))};
     }
     int count = 1;
-    for (Date d = from; before(d, to); d = next_day(d)) ++count;
+    for (Date d = from; before(d, *to); d = next_day(d)) ++count;
     return count;
 }
 
@@ -59,23 +69,57 @@ std::vector<DayAlmanac> compute_days(const Place& place, const TimeZone& zone, D
     return days;
 }
 
+// The width of the terminal that standard output is, or 0 when it is not one.
+std::size_t terminal_columns() {
+    struct winsize size {};
+    if (isatty(STDOUT_FILENO) == 0 || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
+}
+
+// The dates computed at a time in CSV and JSON, so that the memory a range takes does not grow
+// with its length.
+constexpr int kDatesAtATime = 366;
+
+// CSV or JSON of `count` dates from `from`, written a run of dates at a time.
+void stream_days(const Context& c, Date from, int count) {
+    bool first = true;
+    auto emit = [&](const std::string& text) {
+        // For Excel the byte-order mark opens the output once; every line ends in CRLF.
+        write_stdout(c.options.excel ? for_excel(text).substr(first ? 0 : 3) : text);
+        first = false;
+    };
+    const bool csv = c.format == Format::kCsv;
+    const DaysJsonFrame frame = csv ? DaysJsonFrame{} : days_json_frame(c.place, c.zone);
+    emit(csv ? days_csv_header() : frame.head);
+    for (int done = 0; done < count;) {
+        const int n = std::min(kDatesAtATime, count - done);
+        const std::vector<DayAlmanac> days = compute_days(c.place, c.zone, from, n);
+        emit(csv ? days_csv_rows(c.place, days) : days_json_items(days, done == 0));
+        from = next_day(days.back().date);
+        done += n;
+    }
+    if (!csv) emit(frame.tail);
+}
+
 // The rows of `count` dates from `from`, in the chosen format; a single date of the `day`
 // command in full when the format is text.
 void write_days(const Context& c, const Date& from, int count, bool one_day_in_full) {
-    const std::vector<DayAlmanac> days = compute_days(c.place, c.zone, from, count);
-    switch (c.format) {
-        case Format::kCsv:
-            write_output(c, days_csv(c.place, days));
-            return;
-        case Format::kJson:
-            write_output(c, days_json(c.place, c.zone, days));
-            return;
-        case Format::kText:
-        case Format::kIcs:
-            break;
+    if (c.format == Format::kCsv || c.format == Format::kJson) {
+        stream_days(c, from, count);
+        return;
     }
-    write_output(c, one_day_in_full ? day_text(c.place, c.zone, days.front())
-                                    : days_table_text(c.place, c.zone, days));
+    const std::vector<DayAlmanac> days = compute_days(c.place, c.zone, from, count);
+    if (one_day_in_full) {
+        write_output(c, day_text(c.place, c.zone, days.front()));
+        return;
+    }
+    const std::string table = days_table_text(c.place, c.zone, days);
+    const std::size_t columns = terminal_columns();
+    if (columns > 0 && table_width(table) > columns) {
+        write_output(c, days_compact_text(c.place, c.zone, days, columns));
+        return;
+    }
+    write_output(c, table);
 }
 
 // `day --raw-exports`: the four exports know one clock, JST, and one date form.
@@ -111,12 +155,14 @@ void run_days(const Context& c) {
 }
 
 void run_month(const Context& c) {
-    const Date first = require_month(c.options.month);
+    Date first = today_in(c.zone);
+    first.day = 1;
+    if (!c.options.month.empty()) first = require_month(c.options.month);
     write_days(c, first, days_in_month(first.year, first.month), false);
 }
 
 void run_year(const Context& c) {
-    const int year = require_year(c.options.year);
+    const int year = year_of(c);
     write_days(c, Date{year, 1, 1}, days_in_year(year), false);
 }
 

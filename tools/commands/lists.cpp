@@ -73,7 +73,7 @@ std::int64_t ics_stamp() {
 }  // namespace
 
 void run_terms(const Context& c) {
-    const int year = require_year(c.options.year);
+    const int year = year_of(c);
     const std::vector<TermInstant> terms = year_terms(year, c.zone);
     switch (c.format) {
         case Format::kText:
@@ -90,7 +90,7 @@ void run_terms(const Context& c) {
 }
 
 void run_phases(const Context& c) {
-    const int year = require_year(c.options.year);
+    const int year = year_of(c);
     const std::vector<PhaseInstant> phases = year_phases(year, c.zone);
     switch (c.format) {
         case Format::kText:
@@ -107,7 +107,7 @@ void run_phases(const Context& c) {
 }
 
 void run_calendar(const Context& c) {
-    const int year = require_year(c.options.year);
+    const int year = year_of(c);
     const std::vector<EntryKind> chosen = require_kinds(c.options.kinds, c.given.kinds);
     const std::int64_t stamp = c.format == Format::kIcs ? ics_stamp() : 0;
     const std::vector<CalendarEntry> entries = calendar_year(year, c.zone, chosen);
