@@ -88,6 +88,47 @@ double limit_of(Axis axis) {
     return axis == Axis::kLatitude ? 90.0 : 180.0;
 }
 
+std::optional<double> failure(std::string& error, const std::string& why) {
+    error = why;
+    return std::nullopt;
+}
+
+// Degrees, minutes and seconds ("35°41'22\"", "-35:41:22", "35 41 22.5"), each but the last a
+// whole number; on failure, nothing and `error` set.
+std::optional<double> degrees_minutes_seconds(std::string_view text, std::string& error) {
+    std::string_view rest = text;
+    double sign = 1;
+    if (take(rest, "-")) {
+        sign = -1;
+    } else {
+        take(rest, "+");
+    }
+    std::vector<double> parts;
+    const std::initializer_list<std::string_view> marks[] = {
+        {"°", "º", ":"}, {"'", "′", ":"}, {"\"", "″", "''"}};
+    while (!rest.empty() && parts.size() < 3) {
+        const auto number = take_unsigned(rest);
+        if (!number) break;
+        parts.push_back(*number);
+        if (!take_mark(rest, marks[parts.size() - 1])) break;
+    }
+    if (parts.empty() || !rest.empty()) {
+        return failure(error, "not a number or degrees-minutes-seconds");
+    }
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        if (parts[i] != std::floor(parts[i])) {
+            return failure(error,
+                           "only the last of degrees, minutes and seconds may have decimals");
+        }
+    }
+    if (parts.size() > 1 && parts[1] >= 60) return failure(error, "minutes must be below 60");
+    if (parts.size() > 2 && parts[2] >= 60) return failure(error, "seconds must be below 60");
+    double value = parts[0];
+    if (parts.size() > 1) value += parts[1] / 60.0;
+    if (parts.size() > 2) value += parts[2] / 3600.0;
+    return value * sign;
+}
+
 }  // namespace
 
 std::string_view trim(std::string_view text) {
@@ -164,35 +205,9 @@ std::optional<double> parse_coordinate(std::string_view input, Axis axis, std::s
     if (const auto plain = decimal(text)) {
         value = *plain;
     } else {
-        // Degrees, minutes and seconds, each but the last a whole number.
-        std::string_view rest = text;
-        double sign = 1;
-        if (take(rest, "-")) {
-            sign = -1;
-        } else {
-            take(rest, "+");
-        }
-        std::vector<double> parts;
-        const std::initializer_list<std::string_view> marks[] = {
-            {"°", "º", ":"}, {"'", "′", ":"}, {"\"", "″", "''"}};
-        while (!rest.empty() && parts.size() < 3) {
-            const auto number = take_unsigned(rest);
-            if (!number) break;
-            parts.push_back(*number);
-            if (!take_mark(rest, marks[parts.size() - 1])) break;
-        }
-        if (parts.empty() || !rest.empty()) return fail("not a number or degrees-minutes-seconds");
-        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-            if (parts[i] != std::floor(parts[i])) {
-                return fail("only the last of degrees, minutes and seconds may have decimals");
-            }
-        }
-        if (parts.size() > 1 && parts[1] >= 60) return fail("minutes must be below 60");
-        if (parts.size() > 2 && parts[2] >= 60) return fail("seconds must be below 60");
-        value = parts[0];
-        if (parts.size() > 1) value += parts[1] / 60.0;
-        if (parts.size() > 2) value += parts[2] / 3600.0;
-        value *= sign;
+        const auto dms = degrees_minutes_seconds(text, error);
+        if (!dms) return std::nullopt;
+        value = *dms;
     }
     if (hemisphere != 0) {
         if (text.starts_with('-') || text.starts_with('+')) {
