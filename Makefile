@@ -19,8 +19,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Today's almanac for Tokyo.
-run: build
+# Today's almanac for Tokyo: the library and the program only, no tests or benchmarks.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target tsukihi_cli
 	$(BUILD)/tools/tsukihi
 
 # The library, its header, CMake and pkg-config files, the program and its man page under

@@ -11,6 +11,7 @@
 #include "almanac.h"
 #include "dates.h"
 #include "output.h"
+#include "text.h"
 #include "zones.h"
 
 namespace tsukihi_cli {
@@ -102,23 +103,45 @@ std::string points(const std::vector<std::pair<double, double>>& xy) {
     return out;
 }
 
-}  // namespace
+// The plot's frame: the year's dates across, the hours down.
+struct Frame {
+    int year;
+    int n;  // dates in the year
+    double plot_width;
+    double plot_height;
+    double x_of(double day_index) const { return kLeft + (day_index + 0.5) * kDayWidth; }
+    static double y_of(double hours) { return kTop + hours * kHourHeight; }
+};
 
-std::string chart_svg(const Place& place, const TimeZone& zone, int year) {
+std::vector<DayAlmanac> year_days(const Place& place, const TimeZone& zone, int year) {
     std::vector<DayAlmanac> days;
     for (Date d{year, 1, 1}; d.year == year; d = next_day(d)) {
         days.push_back(compute_day(place, d, utc_offset_at_noon(zone, d)));
     }
-    const int n = static_cast<int>(days.size());
-    const std::vector<Phase> phases = find_phases(days);
+    return days;
+}
 
-    const double plot_width = n * kDayWidth;
-    const double plot_height = 24 * kHourHeight;
-    const double width = kLeft + plot_width + kRightRoom;
-    const double height = kTop + plot_height + kBottomRoom;
-    const auto x_of = [](double day_index) { return kLeft + (day_index + 0.5) * kDayWidth; };
-    const auto y_of = [](double hours) { return kTop + hours * kHourHeight; };
+// The zone's label, with every offset that its clock shows in the year for a named zone.
+std::string clock_text(const TimeZone& zone, const std::vector<DayAlmanac>& days) {
+    std::string clock = zone.label();
+    if (zone.name.empty()) return clock;
+    std::vector<int> offsets;
+    for (const DayAlmanac& day : days) {
+        if (std::find(offsets.begin(), offsets.end(), day.utc_offset) == offsets.end()) {
+            offsets.push_back(day.utc_offset);
+        }
+    }
+    std::vector<std::string> texts;
+    for (int offset : offsets) texts.push_back("UTC" + offset_text(offset));
+    clock += fmt::format(", {}", fmt::join(texts, " and "));
+    return clock;
+}
 
+// The XML prologue, the background and the two lines of title.
+std::string header_svg(const Place& place, const TimeZone& zone, const Frame& f,
+                       const std::vector<DayAlmanac>& days) {
+    const double width = kLeft + f.plot_width + kRightRoom;
+    const double height = kTop + f.plot_height + kBottomRoom;
     std::string svg = fmt::format(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0:.0f}\" height=\"{1:.0f}\" "
@@ -128,102 +151,104 @@ std::string chart_svg(const Place& place, const TimeZone& zone, int year) {
         fmt::format("<rect width=\"{:.0f}\" height=\"{:.0f}\" fill=\"white\"/>\n", width, height);
     const std::string place_name =
         place.name_ja.empty() ? place.name : fmt::format("{} {}", place.name, place.name_ja);
-    std::string clock = zone.label();
-    if (!zone.name.empty()) {
-        // Every offset that the zone's clock shows in the year.
-        std::vector<int> offsets;
-        for (const DayAlmanac& day : days) {
-            if (std::find(offsets.begin(), offsets.end(), day.utc_offset) == offsets.end()) {
-                offsets.push_back(day.utc_offset);
-            }
-        }
-        std::vector<std::string> texts;
-        for (int offset : offsets) texts.push_back("UTC" + offset_text(offset));
-        clock += fmt::format(", {}", fmt::join(texts, " and "));
-    }
     svg += fmt::format(
         "<text x=\"{:.0f}\" y=\"22\" font-size=\"16\" font-weight=\"bold\">{} {}: daylight, "
         "twilight and night ({})</text>\n",
-        kLeft, year, place_name, clock);
+        kLeft, f.year, xml_escaped(place_name), xml_escaped(clock_text(zone, days)));
     svg += fmt::format(
         "<text x=\"{:.0f}\" y=\"40\" fill=\"#555\">{}. Hours of the day run down, days of the "
         "year across; solar terms above.</text>\n",
-        kLeft, coordinates_text(place));
+        kLeft, xml_escaped(coordinates_text(place)));
+    return svg;
+}
 
-    // Bands: night underneath, then twilight from dawn to dusk, then daylight from sunrise to
-    // sunset, each an area between two curves with one point per day.
-    svg += fmt::format(
+// Each date is a column, filled where the Sun is above the altitude of the band: a polar day
+// fills the whole column, a polar night leaves it dark, and a night that straddles noon on a
+// clock far from the place's meridian gives two pieces.
+std::string band_svg(const char* cls, const char* fill, Stretches (*of)(const DayAlmanac&),
+                     const std::vector<DayAlmanac>& days) {
+    std::string path;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const double x0 = kLeft + static_cast<double>(i) * kDayWidth;
+        for (const auto& [from, to] : of(days[i])) {
+            if (!path.empty()) path += ' ';
+            path += fmt::format("M{:.1f},{:.1f}H{:.1f}V{:.1f}H{:.1f}Z", x0, Frame::y_of(from),
+                                x0 + kDayWidth, Frame::y_of(to), x0);
+        }
+    }
+    return fmt::format("<path class=\"{}\" fill=\"{}\" shape-rendering=\"crispEdges\" d=\"{}\"/>\n",
+                       cls, fill, path);
+}
+
+// Bands: night underneath, then twilight from dawn to dusk, then daylight from sunrise to
+// sunset.
+std::string bands_svg(const Frame& f, const std::vector<DayAlmanac>& days) {
+    std::string svg = fmt::format(
         "<rect class=\"night\" x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" "
         "fill=\"{}\"/>\n",
-        kLeft, kTop, plot_width, plot_height, kNight);
-    // Each date is a column, filled where the Sun is above the twilight's altitude and above the
-    // horizon: a polar day fills the whole column, a polar night leaves it dark, and a night
-    // that straddles noon on a clock far from the place's meridian gives two pieces.
-    auto band = [&](const char* cls, const char* fill, Stretches (*of)(const DayAlmanac&)) {
-        std::string path;
-        for (int i = 0; i < n; ++i) {
-            const double x0 = kLeft + i * kDayWidth;
-            for (const auto& [from, to] : of(days[i])) {
-                if (!path.empty()) path += ' ';
-                path += fmt::format("M{:.1f},{:.1f}H{:.1f}V{:.1f}H{:.1f}Z", x0, y_of(from),
-                                    x0 + kDayWidth, y_of(to), x0);
-            }
-        }
-        return fmt::format(
-            "<path class=\"{}\" fill=\"{}\" shape-rendering=\"crispEdges\" d=\"{}\"/>\n", cls, fill,
-            path);
-    };
-    svg += band("twilight", kTwilight, twilight_of);
-    svg += band("daylight", kDaylight, daylight_of);
+        kLeft, kTop, f.plot_width, f.plot_height, kNight);
+    svg += band_svg("twilight", kTwilight, twilight_of, days);
+    svg += band_svg("daylight", kDaylight, daylight_of, days);
+    return svg;
+}
 
-    // Hour grid and labels.
+// The hour grid and labels, and the month boundaries and names.
+std::string grid_svg(const Frame& f) {
+    std::string svg;
     for (int h = 0; h <= 24; h += 3) {
         svg += fmt::format(
             "<line x1=\"{0:.1f}\" y1=\"{1:.1f}\" x2=\"{2:.1f}\" y2=\"{1:.1f}\" stroke=\"#888\" "
             "stroke-opacity=\"0.5\" stroke-width=\"0.6\"/>\n",
-            kLeft, y_of(h), kLeft + plot_width);
+            kLeft, Frame::y_of(h), kLeft + f.plot_width);
         svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"end\">{:02}:00</text>\n",
-                           kLeft - 6, y_of(h) + 4, h);
+                           kLeft - 6, Frame::y_of(h) + 4, h);
     }
-    // Month boundaries and names.
     for (int m = 1; m <= 12; ++m) {
-        const int first = day_of_year(Date{year, m, 1}) - 1;
+        const int first = day_of_year(Date{f.year, m, 1}) - 1;
         const double x = kLeft + first * kDayWidth;
         svg += fmt::format(
             "<line x1=\"{0:.1f}\" y1=\"{1:.1f}\" x2=\"{0:.1f}\" y2=\"{2:.1f}\" stroke=\"#888\" "
             "stroke-opacity=\"0.5\" stroke-width=\"0.6\"/>\n",
-            x, kTop, kTop + plot_height);
-        const double middle = x + days_in_month(year, m) * kDayWidth / 2;
+            x, kTop, kTop + f.plot_height);
+        const double middle = x + days_in_month(f.year, m) * kDayWidth / 2;
         svg += fmt::format(
             "<text class=\"month\" x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\">{}月 "
             "{}</text>\n",
-            middle, kTop + plot_height + 18, m, kMonthNames[m - 1]);
+            middle, kTop + f.plot_height + 18, m, kMonthNames[m - 1]);
     }
+    return svg;
+}
 
-    // The Sun's transit, one point a day; the line breaks where a date has none and where it
-    // wraps past midnight (a clock about 12 hours from the place's meridian).
-    std::vector<std::vector<std::pair<double, double>>> transit_runs(1);
+// The Sun's transit, one point a day; the line breaks where a date has none and where it wraps
+// past midnight (a clock about 12 hours from the place's meridian).
+std::string transit_svg(const Frame& f, const std::vector<DayAlmanac>& days) {
+    std::vector<std::vector<std::pair<double, double>>> runs(1);
     double previous = -1;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < f.n; ++i) {
         const Event& transit = days[i].sun[kSunTransit];
         const bool breaks =
             !transit.ok() || (previous >= 0 && std::fabs(transit.hours - previous) > 12);
-        if (breaks && !transit_runs.back().empty()) transit_runs.emplace_back();
+        if (breaks && !runs.back().empty()) runs.emplace_back();
         previous = transit.ok() ? transit.hours : -1;
-        if (transit.ok()) transit_runs.back().emplace_back(x_of(i), y_of(transit.hours));
+        if (transit.ok()) runs.back().emplace_back(f.x_of(i), Frame::y_of(transit.hours));
     }
-    for (const auto& run : transit_runs) {
+    std::string svg;
+    for (const auto& run : runs) {
         if (run.empty()) continue;
         svg += fmt::format(
             "<polyline class=\"transit\" fill=\"none\" stroke=\"{}\" stroke-width=\"1.5\" "
             "points=\"{}\"/>\n",
             kTransit, points(run));
     }
+    return svg;
+}
 
-    // The 24 solar terms: a dotted line at the moment and the name above the plot, on two
-    // alternating rows so that neighbours do not collide.
+// The 24 solar terms: a dotted line at the moment and the name above the plot, on two
+// alternating rows so that neighbours do not collide.
+std::string terms_svg(const Frame& f, const std::vector<DayAlmanac>& days) {
+    std::string svg;
     int term_count = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < f.n; ++i) {
         if (!days[i].term) continue;
         const TermInfo info = term_info(days[i].term->name);
         if (std::string_view(info.kind) != "solar term") continue;
@@ -232,27 +257,35 @@ std::string chart_svg(const Place& place, const TimeZone& zone, int year) {
         svg += fmt::format(
             "<line class=\"term\" x1=\"{0:.1f}\" y1=\"{1:.1f}\" x2=\"{0:.1f}\" y2=\"{2:.1f}\" "
             "stroke=\"#444\" stroke-width=\"0.6\" stroke-dasharray=\"2,3\"/>\n",
-            x, label_y + 3, kTop + plot_height);
+            x, label_y + 3, kTop + f.plot_height);
         svg += fmt::format(
             "<text class=\"term-label\" x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\" "
             "font-size=\"11\">{}</text>\n",
             x, label_y, days[i].term->name);
         ++term_count;
     }
+    return svg;
+}
 
-    // New moons as dark discs and full moons as light ones, at their hour.
-    for (const Phase& p : phases) {
+// New moons as dark discs and full moons as light ones, at their hour.
+std::string phases_svg(const std::vector<DayAlmanac>& days) {
+    std::string svg;
+    for (const Phase& p : find_phases(days)) {
         const double x = kLeft + (p.day_index + p.hour / 24.0) * kDayWidth;
         svg += fmt::format(
             "<circle class=\"{}\" cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"4.5\" fill=\"{}\" "
             "stroke=\"{}\" stroke-width=\"1.2\"><title>{} {} {}</title></circle>\n",
-            p.full ? "full-moon" : "new-moon", x, y_of(p.hour), p.full ? "#fffbe6" : "#222",
+            p.full ? "full-moon" : "new-moon", x, Frame::y_of(p.hour), p.full ? "#fffbe6" : "#222",
             p.full ? "#222" : "#fffbe6", p.full ? "full moon" : "new moon",
             to_string(days[p.day_index].date), hhmm(p.hour));
     }
+    return svg;
+}
 
-    // Legend.
-    const double ly = kTop + plot_height + 44;
+// The legend under the plot: the three bands on one row, the transit and the phases below.
+std::string legend_svg(const Frame& f) {
+    std::string svg;
+    const double ly = kTop + f.plot_height + 44;
     struct Key {
         const char* fill;
         const char* label;
@@ -281,6 +314,22 @@ std::string chart_svg(const Place& place, const TimeZone& zone, int year) {
         "<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"4.5\" fill=\"#fffbe6\" stroke=\"#222\"/>\n"
         "<text x=\"{:.1f}\" y=\"{:.1f}\">full moon</text>\n",
         kLeft + 237, ly2 - 4, kLeft + 247, ly2);
+    return svg;
+}
+
+}  // namespace
+
+std::string chart_svg(const Place& place, const TimeZone& zone, int year) {
+    const std::vector<DayAlmanac> days = year_days(place, zone, year);
+    const int n = static_cast<int>(days.size());
+    const Frame frame{year, n, n * kDayWidth, 24 * kHourHeight};
+    std::string svg = header_svg(place, zone, frame, days);
+    svg += bands_svg(frame, days);
+    svg += grid_svg(frame);
+    svg += transit_svg(frame, days);
+    svg += terms_svg(frame, days);
+    svg += phases_svg(days);
+    svg += legend_svg(frame);
     svg += "</svg>\n";
     return svg;
 }

@@ -15,15 +15,27 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-// A plain decimal number, the whole of `text` (a leading '+' allowed), finite.
+// The value of a number that from_chars found too large or too small for a double: infinity
+// when a digit other than 0 comes before the point (the range checks then refuse it), else 0.
+double out_of_range_value(std::string_view digits) {
+    const bool negative = digits.starts_with('-');
+    for (char c : digits) {
+        if (c == '.' || c == 'e' || c == 'E') break;
+        if (c >= '1' && c <= '9') return negative ? -HUGE_VAL : HUGE_VAL;
+    }
+    return 0;
+}
+
+// A plain decimal number, the whole of `text` (a leading '+' allowed). A number past the range
+// of a double reads as an infinity, for the caller's range check to refuse.
 std::optional<double> decimal(std::string_view text) {
     if (text.empty()) return std::nullopt;
     if (text.front() == '+') text.remove_prefix(1);
     double value = 0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
+    if (ptr != text.data() + text.size()) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) return out_of_range_value(text);
+    if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
@@ -44,7 +56,8 @@ std::optional<double> take_unsigned(std::string_view& text) {
     }
     if (!digits) return std::nullopt;
     double value = 0;
-    std::from_chars(text.data(), text.data() + n, value);
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + n, value);
+    if (ec == std::errc::result_out_of_range) value = out_of_range_value(text.substr(0, n));
     text.remove_prefix(n);
     return value;
 }
@@ -73,6 +86,47 @@ bool take_mark(std::string_view& text, std::initializer_list<std::string_view> m
 
 double limit_of(Axis axis) {
     return axis == Axis::kLatitude ? 90.0 : 180.0;
+}
+
+std::optional<double> failure(std::string& error, const std::string& why) {
+    error = why;
+    return std::nullopt;
+}
+
+// Degrees, minutes and seconds ("35°41'22\"", "-35:41:22", "35 41 22.5"), each but the last a
+// whole number; on failure, nothing and `error` set.
+std::optional<double> degrees_minutes_seconds(std::string_view text, std::string& error) {
+    std::string_view rest = text;
+    double sign = 1;
+    if (take(rest, "-")) {
+        sign = -1;
+    } else {
+        take(rest, "+");
+    }
+    std::vector<double> parts;
+    const std::initializer_list<std::string_view> marks[] = {
+        {"°", "º", ":"}, {"'", "′", ":"}, {"\"", "″", "''"}};
+    while (!rest.empty() && parts.size() < 3) {
+        const auto number = take_unsigned(rest);
+        if (!number) break;
+        parts.push_back(*number);
+        if (!take_mark(rest, marks[parts.size() - 1])) break;
+    }
+    if (parts.empty() || !rest.empty()) {
+        return failure(error, "not a number or degrees-minutes-seconds");
+    }
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        if (parts[i] != std::floor(parts[i])) {
+            return failure(error,
+                           "only the last of degrees, minutes and seconds may have decimals");
+        }
+    }
+    if (parts.size() > 1 && parts[1] >= 60) return failure(error, "minutes must be below 60");
+    if (parts.size() > 2 && parts[2] >= 60) return failure(error, "seconds must be below 60");
+    double value = parts[0];
+    if (parts.size() > 1) value += parts[1] / 60.0;
+    if (parts.size() > 2) value += parts[2] / 3600.0;
+    return value * sign;
 }
 
 }  // namespace
@@ -151,35 +205,9 @@ std::optional<double> parse_coordinate(std::string_view input, Axis axis, std::s
     if (const auto plain = decimal(text)) {
         value = *plain;
     } else {
-        // Degrees, minutes and seconds, each but the last a whole number.
-        std::string_view rest = text;
-        double sign = 1;
-        if (take(rest, "-")) {
-            sign = -1;
-        } else {
-            take(rest, "+");
-        }
-        std::vector<double> parts;
-        const std::initializer_list<std::string_view> marks[] = {
-            {"°", "º", ":"}, {"'", "′", ":"}, {"\"", "″", "''"}};
-        while (!rest.empty() && parts.size() < 3) {
-            const auto number = take_unsigned(rest);
-            if (!number) break;
-            parts.push_back(*number);
-            if (!take_mark(rest, marks[parts.size() - 1])) break;
-        }
-        if (parts.empty() || !rest.empty()) return fail("not a number or degrees-minutes-seconds");
-        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-            if (parts[i] != std::floor(parts[i])) {
-                return fail("only the last of degrees, minutes and seconds may have decimals");
-            }
-        }
-        if (parts.size() > 1 && parts[1] >= 60) return fail("minutes must be below 60");
-        if (parts.size() > 2 && parts[2] >= 60) return fail("seconds must be below 60");
-        value = parts[0];
-        if (parts.size() > 1) value += parts[1] / 60.0;
-        if (parts.size() > 2) value += parts[2] / 3600.0;
-        value *= sign;
+        const auto dms = degrees_minutes_seconds(text, error);
+        if (!dms) return std::nullopt;
+        value = *dms;
     }
     if (hemisphere != 0) {
         if (text.starts_with('-') || text.starts_with('+')) {
@@ -187,8 +215,8 @@ std::optional<double> parse_coordinate(std::string_view input, Axis axis, std::s
         }
         value *= hemisphere;
     }
-    if (!std::isfinite(value)) return fail("not a number");
-    if (std::fabs(value) > limit) return fail("outside the range");
+    if (std::isnan(value)) return fail("not a number");
+    if (!(std::fabs(value) <= limit)) return fail("outside the range");
     return value;
 }
 
@@ -199,7 +227,7 @@ std::optional<double> parse_height(std::string_view input, std::string& error) {
         error = "not a number";
         return std::nullopt;
     }
-    if (*value < kLowestHeight || *value > kHighestHeight) {
+    if (!(*value >= kLowestHeight && *value <= kHighestHeight)) {
         error = "outside the range";
         return std::nullopt;
     }

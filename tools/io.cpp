@@ -61,6 +61,39 @@ std::string base_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Where a symbolic link that points to no file leads: the path its chain of links ends at
+// (relative links read from the directory of the link), or empty when the chain is a loop or
+// too long.
+std::string dangling_target(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (lstat(current.c_str(), &st) != 0) return current;  // the missing end of the chain
+        if (!S_ISLNK(st.st_mode)) return current;
+        char buffer[PATH_MAX];
+        const ssize_t n = readlink(current.c_str(), buffer, sizeof buffer - 1);
+        if (n <= 0) return "";
+        const std::string link(buffer, static_cast<std::size_t>(n));
+        current = link.starts_with('/') ? link : directory_of(current) + "/" + link;
+    }
+    return "";
+}
+
+// The name of the temporary beside `target`: ".NAME.tmp-XXXXXX", with NAME shortened (at a
+// character boundary of UTF-8) so that the whole stays within the longest name a directory
+// holds.
+std::string temporary_pattern(const std::string& target) {
+    constexpr std::string_view kSuffix = ".tmp-XXXXXX";
+    std::string base = base_of(target);
+    const std::size_t room = NAME_MAX - 1 - kSuffix.size();
+    if (base.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+        base.resize(cut);
+    }
+    return directory_of(target) + "/." + base + std::string(kSuffix);
+}
+
 mode_t default_file_mode() {
     const mode_t mask = umask(0);
     umask(mask);
@@ -144,6 +177,16 @@ bool OutputFile::open(const std::string& path, std::string& error) {
     }
     mode_t mode = default_file_mode();
     target_ = path;
+    struct stat link {};
+    if (!exists && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        // A link to a file not yet made: the file is made where the link points, and the link
+        // stays as it is.
+        target_ = dangling_target(path);
+        if (target_.empty()) {
+            error = reason(ELOOP);
+            return false;
+        }
+    }
     if (exists) {
         // The file the link points to is replaced, never the link itself.
         char resolved[PATH_MAX];
@@ -155,7 +198,7 @@ bool OutputFile::open(const std::string& path, std::string& error) {
         }
         mode = st.st_mode & 07777;
     }
-    std::string pattern = directory_of(target_) + "/." + base_of(target_) + ".tmp-XXXXXX";
+    std::string pattern = temporary_pattern(target_);
     fd_ = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) {
         error = reason(errno);

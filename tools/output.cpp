@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -200,8 +202,30 @@ ordered_json calendar_day_json(const CalendarDay& c) {
     return j;
 }
 
+// The civil date on which the clock changed between two instants of a list that read different
+// offsets: the change is found to the second between them and dated on the new clock (a change
+// at 02:00 local time is named on its own date, not on that of the next instant listed).
+Date date_of_change(const TimeZone& zone, double jd_before, double jd_after) {
+    constexpr double kUnixEpochJd = 2440587.5;
+    const auto unix_of = [](double jd) {
+        return static_cast<std::int64_t>(std::floor((jd - kUnixEpochJd) * 86400.0));
+    };
+    std::int64_t lo = unix_of(jd_before);
+    std::int64_t hi = unix_of(jd_after) + 1;
+    const int before = utc_offset_at_instant(zone, lo);
+    while (hi - lo > 1) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        (utc_offset_at_instant(zone, mid) == before ? lo : hi) = mid;
+    }
+    const std::int64_t local = hi + utc_offset_at_instant(zone, hi);
+    const std::int64_t day = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
+    const std::chrono::year_month_day ymd{std::chrono::sys_days{std::chrono::days{day}}};
+    return Date{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                static_cast<int>(static_cast<unsigned>(ymd.day()))};
+}
+
 // The clock of a list of instants, each on the offset of its moment: "JST", "UTC+05:30",
-// "Europe/London, UTC+00:00; UTC+01:00 from 2026-03-29 ...".
+// "America/New_York, UTC-05:00; UTC-04:00 from 2026-03-08; UTC-05:00 from 2026-11-01".
 template <typename T>
 std::string clock_of_instants(const TimeZone& zone, const std::vector<T>& list) {
     if (zone.name.empty() || list.empty()) return zone.label();
@@ -209,8 +233,9 @@ std::string clock_of_instants(const TimeZone& zone, const std::vector<T>& list) 
         fmt::format("{}, UTC{}", zone.name, offset_text(list.front().when.utc_offset));
     for (std::size_t i = 1; i < list.size(); ++i) {
         if (list[i].when.utc_offset != list[i - 1].when.utc_offset) {
-            text += fmt::format("; UTC{} from {}", offset_text(list[i].when.utc_offset),
-                                to_string(list[i].when.date));
+            text += fmt::format(
+                "; UTC{} from {}", offset_text(list[i].when.utc_offset),
+                to_string(date_of_change(zone, list[i - 1].when.jd_ut, list[i].when.jd_ut)));
         }
     }
     return text;
@@ -367,6 +392,79 @@ std::string day_text(const Place& place, const TimeZone& zone, const DayAlmanac&
     return out;
 }
 
+namespace {
+
+// The notes of a row: the holiday, the 雑節, the solar term and the phase of the Moon.
+std::string day_notes(const DayAlmanac& day) {
+    std::vector<std::string> notes;
+    if (!day.calendar.holiday.empty()) notes.push_back(day.calendar.holiday);
+    if (!day.calendar.seasonal.empty()) notes.push_back(joined(day.calendar.seasonal, "・"));
+    if (day.term) notes.push_back(fmt::format("{} {}", day.term->name, hhmm(day.term->hours)));
+    if (day.phase) {
+        notes.push_back(fmt::format("{} {}", phase_name(day.phase->phase), hhmm(day.phase->hours)));
+    }
+    return joined(notes, "  ");
+}
+
+// The columns a line takes on a terminal: a character of three or four bytes in UTF-8 from
+// U+3000 on (kana, kanji, full-width forms) takes two, any other one.
+std::size_t display_width(std::string_view line) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        width += n >= 3 && c >= 0xE3 ? 2 : 1;
+        i += n;
+    }
+    return width;
+}
+
+}  // namespace
+
+std::size_t table_width(std::string_view table) {
+    std::size_t widest = 0;
+    for (std::size_t start = 0; start < table.size();) {
+        const std::size_t end = std::min(table.find('\n', start), table.size());
+        const std::string_view line = table.substr(start, end - start);
+        // The rows and the column headings; the notes above them wrap as prose does.
+        if (line.starts_with("date") || (!line.empty() && line[0] >= '0' && line[0] <= '9')) {
+            widest = std::max(widest, display_width(line));
+        }
+        start = end + 1;
+    }
+    return widest;
+}
+
+std::string days_compact_text(const Place& place, const TimeZone& zone,
+                              const std::vector<DayAlmanac>& days, std::size_t columns) {
+    std::string out =
+        fmt::format("{}  (times {})\n", place_heading(place), clock_of_days(zone, days));
+    out += fmt::format(
+        "The main times only, to fit a terminal {} columns wide. Every column: a wider\n"
+        "terminal, or output to a file or a pipe (| less -S); --format csv or json.\n"
+        "rise, noon, set: the Sun's; mrise, mset: the Moon's; age: Moon's age at noon\n\n",
+        columns);
+    int month = 0;
+    for (const DayAlmanac& day : days) {
+        if (day.date.month != month) {
+            if (month != 0) out += "\n";
+            out += fmt::format("{:<10}  {:<3}  {:<5} {:<5} {:<5}  {:<5} {:<5}  {:>4}  {}\n", "date",
+                               "day", "rise", "noon", "set", "mrise", "mset", "age", "notes");
+            month = day.date.month;
+        }
+        const auto& s = day.sun;
+        const auto& m = day.moon;
+        out += fmt::format("{}  {}  {} {} {}  {} {}  {:>4}  {}", to_string(day.date),
+                           std::string_view(kWeekdayEn[day.weekday]).substr(0, 3),
+                           table_time(s[kSunrise]), table_time(s[kSunTransit]),
+                           table_time(s[kSunset]), table_time(m[kMoonrise]),
+                           table_time(m[kMoonset]), age_text(day.moon_age_noon), day_notes(day));
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        out += "\n";
+    }
+    return out;
+}
+
 std::string days_table_text(const Place& place, const TimeZone& zone,
                             const std::vector<DayAlmanac>& days) {
     std::string out = fmt::format("{}  (times {}, angles in degrees)\n", place_heading(place),
@@ -396,14 +494,6 @@ std::string days_table_text(const Place& place, const TimeZone& zone,
         }
         const auto& s = day.sun;
         const auto& m = day.moon;
-        std::vector<std::string> notes;
-        if (!day.calendar.holiday.empty()) notes.push_back(day.calendar.holiday);
-        if (!day.calendar.seasonal.empty()) notes.push_back(joined(day.calendar.seasonal, "・"));
-        if (day.term) notes.push_back(fmt::format("{} {}", day.term->name, hhmm(day.term->hours)));
-        if (day.phase) {
-            notes.push_back(
-                fmt::format("{} {}", phase_name(day.phase->phase), hhmm(day.phase->hours)));
-        }
         out += fmt::format(
             "{}  {} {}  {} {}  {} {} {:>5} {} {:>5} {} {:>5} {}   {} {:>5} {} {:>5} {} {:>5}  "
             "{:>4}  "
@@ -415,7 +505,7 @@ std::string days_table_text(const Place& place, const TimeZone& zone,
             table_time(s[kSunset]), angle_text(s[kSunset]), table_time(s[kEveningTwilight]),
             table_time(m[kMoonrise]), angle_text(m[kMoonrise]), table_time(m[kMoonTransit]),
             angle_text(m[kMoonTransit]), table_time(m[kMoonset]), angle_text(m[kMoonset]),
-            age_text(day.moon_age_noon), joined(notes, "  "));
+            age_text(day.moon_age_noon), day_notes(day));
         // No trailing blanks on days without a note.
         while (!out.empty() && out.back() == ' ') out.pop_back();
         out += "\n";
@@ -424,6 +514,10 @@ std::string days_table_text(const Place& place, const TimeZone& zone,
 }
 
 std::string days_csv(const Place& place, const std::vector<DayAlmanac>& days) {
+    return days_csv_header() + days_csv_rows(place, days);
+}
+
+std::string days_csv_header() {
     std::string out = "date,weekday_ja,weekday_en,utc_offset";
     auto event_columns = [&out](const char* name, bool transit) {
         out += fmt::format(",{0},{0}_status,{0}_hours,{0}_{1}", name,
@@ -439,7 +533,11 @@ std::string days_csv(const Place& place, const std::vector<DayAlmanac>& days) {
         ",moon_age_noon,moon_illuminated_noon,term,term_time,term_hours,phase,phase_time,"
         "phase_hours,place,latitude,longitude,height,lunisolar_year,lunisolar_month,lunisolar_leap,"
         "lunisolar_day,rokuyo,kanshi,year_kanshi,holiday,seasonal\n";
+    return out;
+}
 
+std::string days_csv_rows(const Place& place, const std::vector<DayAlmanac>& days) {
+    std::string out;
     auto event_fields = [&out](const Event& e) {
         if (e.ok()) {
             out += fmt::format(",{},ok,{},{}", hhmm(e.hours), number(e.hours), number(e.angle));
@@ -476,35 +574,62 @@ std::string days_csv(const Place& place, const std::vector<DayAlmanac>& days) {
     return out;
 }
 
-std::string days_json(const Place& place, const TimeZone& zone,
-                      const std::vector<DayAlmanac>& days) {
+namespace {
+
+ordered_json day_json(const DayAlmanac& day) {
+    ordered_json j;
+    j["date"] = to_string(day.date);
+    j["utc_offset"] = offset_text(day.utc_offset);
+    j["weekday_ja"] = kWeekdayJa[day.weekday];
+    j["weekday_en"] = kWeekdayEn[day.weekday];
+    ordered_json sun, moon;
+    for (int e = 0; e < kSunEvents; ++e) {
+        sun[kSunKeys[e]] = event_json(day.sun[e], is_transit(static_cast<SunEvent>(e)));
+    }
+    for (int e = 0; e < kMoonEvents; ++e) {
+        moon[kMoonKeys[e]] = event_json(day.moon[e], is_transit(static_cast<MoonEvent>(e)));
+    }
+    moon["age_noon"] = day.moon_age_noon;
+    moon["illuminated_noon"] = day.illuminated;
+    moon["phase"] = day.phase ? phase_json(*day.phase) : ordered_json(nullptr);
+    j["sun"] = sun;
+    j["moon"] = moon;
+    j["term"] = day.term ? term_json(*day.term) : ordered_json(nullptr);
+    j["calendar"] = calendar_day_json(day.calendar);
+    return j;
+}
+
+}  // namespace
+
+DaysJsonFrame days_json_frame(const Place& place, const TimeZone& zone) {
     ordered_json root;
     root["place"] = place_json(place);
     root["time_zone"] = zone.label();
     root["days"] = ordered_json::array();
+    const std::string whole = root.dump(2) + "\n";
+    constexpr std::string_view kEmpty = "\"days\": []";
+    const std::size_t at = whole.find(kEmpty);
+    return {whole.substr(0, at + kEmpty.size() - 1), "\n  " + whole.substr(at + kEmpty.size() - 1)};
+}
+
+std::string days_json_items(const std::vector<DayAlmanac>& days, bool first) {
+    std::string out;
     for (const DayAlmanac& day : days) {
-        ordered_json j;
-        j["date"] = to_string(day.date);
-        j["utc_offset"] = offset_text(day.utc_offset);
-        j["weekday_ja"] = kWeekdayJa[day.weekday];
-        j["weekday_en"] = kWeekdayEn[day.weekday];
-        ordered_json sun, moon;
-        for (int e = 0; e < kSunEvents; ++e) {
-            sun[kSunKeys[e]] = event_json(day.sun[e], is_transit(static_cast<SunEvent>(e)));
+        out += first ? "\n    " : ",\n    ";
+        first = false;
+        // The object as it reads two levels into the document.
+        for (char c : day_json(day).dump(2)) {
+            out += c;
+            if (c == '\n') out += "    ";
         }
-        for (int e = 0; e < kMoonEvents; ++e) {
-            moon[kMoonKeys[e]] = event_json(day.moon[e], is_transit(static_cast<MoonEvent>(e)));
-        }
-        moon["age_noon"] = day.moon_age_noon;
-        moon["illuminated_noon"] = day.illuminated;
-        moon["phase"] = day.phase ? phase_json(*day.phase) : ordered_json(nullptr);
-        j["sun"] = sun;
-        j["moon"] = moon;
-        j["term"] = day.term ? term_json(*day.term) : ordered_json(nullptr);
-        j["calendar"] = calendar_day_json(day.calendar);
-        root["days"].push_back(j);
     }
-    return root.dump(2) + "\n";
+    return out;
+}
+
+std::string days_json(const Place& place, const TimeZone& zone,
+                      const std::vector<DayAlmanac>& days) {
+    const DaysJsonFrame frame = days_json_frame(place, zone);
+    return frame.head + days_json_items(days, true) + frame.tail;
 }
 
 std::string terms_text(int year, const TimeZone& zone, const std::vector<TermInstant>& terms) {
@@ -563,10 +688,11 @@ std::string phases_text(int year, const TimeZone& zone, const std::vector<PhaseI
 }
 
 std::string phases_csv(const std::vector<PhaseInstant>& phases) {
-    std::string out = "date,time,hours,phase,name_ja\n";
+    std::string out = "date,time,hours,phase,name_ja,utc_offset\n";
     for (const PhaseInstant& p : phases) {
-        out += fmt::format("{},{},{},{},{}\n", to_string(p.when.date), hhmm(p.when.hours),
-                           number(p.when.hours), phase_key(p.phase), phase_name(p.phase));
+        out += fmt::format("{},{},{},{},{},{}\n", to_string(p.when.date), hhmm(p.when.hours),
+                           number(p.when.hours), phase_key(p.phase), phase_name(p.phase),
+                           offset_text(p.when.utc_offset));
     }
     return out;
 }
@@ -607,11 +733,12 @@ std::string calendar_text(int year, const TimeZone& zone,
 }
 
 std::string calendar_csv(const std::vector<CalendarEntry>& entries) {
-    std::string out = "date,time,hours,kind,name_ja,name_en\n";
+    std::string out = "date,time,hours,kind,name_ja,name_en,utc_offset\n";
     for (const CalendarEntry& e : entries) {
-        out += fmt::format("{},{},{},{},{},{}\n", to_string(e.date),
+        out += fmt::format("{},{},{},{},{},{},{}\n", to_string(e.date),
                            e.when ? hhmm(e.when->hours) : "", e.when ? number(e.when->hours) : "",
-                           entry_kind_key(e.kind), csv_field(e.name), csv_field(e.name_en));
+                           entry_kind_key(e.kind), csv_field(e.name), csv_field(e.name_en),
+                           e.when ? offset_text(e.when->utc_offset) : "");
     }
     return out;
 }

@@ -40,9 +40,27 @@ std::string day_text(const Place& place, const TimeZone& zone, const DayAlmanac&
 // One row per date (the `month` and `year` commands; `day` with --format csv or json).
 std::string days_table_text(const Place& place, const TimeZone& zone,
                             const std::vector<DayAlmanac>& days);
+// The columns that the widest row or column heading of a table takes on a terminal.
+std::size_t table_width(std::string_view table);
+// The table with the main times only (Sun's rise, transit and set, Moon's rise and set, age,
+// notes), for a terminal `columns` wide that the whole table does not fit, saying how to get
+// every column.
+std::string days_compact_text(const Place& place, const TimeZone& zone,
+                              const std::vector<DayAlmanac>& days, std::size_t columns);
 std::string days_csv(const Place& place, const std::vector<DayAlmanac>& days);
 std::string days_json(const Place& place, const TimeZone& zone,
                       const std::vector<DayAlmanac>& days);
+// The same CSV and JSON in pieces, for a long range written as it is computed: the CSV header,
+// then the rows of each run of dates; the JSON document's head (up to the opening of the list of
+// days), the items of each run (`first` for the run that opens the list), then its tail.
+std::string days_csv_header();
+std::string days_csv_rows(const Place& place, const std::vector<DayAlmanac>& days);
+struct DaysJsonFrame {
+    std::string head;
+    std::string tail;
+};
+DaysJsonFrame days_json_frame(const Place& place, const TimeZone& zone);
+std::string days_json_items(const std::vector<DayAlmanac>& days, bool first);
 
 // The solar terms and seasonal days of a year, each on the clock of its moment.
 std::string terms_text(int year, const TimeZone& zone, const std::vector<TermInstant>& terms);
@@ -50,12 +68,13 @@ std::string terms_csv(const std::vector<TermInstant>& terms);
 std::string terms_json(int year, const Place& place, const TimeZone& zone,
                        const std::vector<TermInstant>& terms);
 
-// The principal phases of the Moon in a year (CSV: date,time,hours,phase,name_ja).
+// The principal phases of the Moon in a year (CSV: date,time,hours,phase,name_ja,utc_offset).
 std::string phases_text(int year, const TimeZone& zone, const std::vector<PhaseInstant>& phases);
 std::string phases_csv(const std::vector<PhaseInstant>& phases);
 std::string phases_json(int year, const TimeZone& zone, const std::vector<PhaseInstant>& phases);
 
-// The year's list of the calendar (CSV: date,time,hours,kind,name_ja,name_en).
+// The year's list of the calendar (CSV: date,time,hours,kind,name_ja,name_en,utc_offset; the
+// offset empty for an entry without a time).
 std::string calendar_text(int year, const TimeZone& zone,
                           const std::vector<CalendarEntry>& entries);
 std::string calendar_csv(const std::vector<CalendarEntry>& entries);

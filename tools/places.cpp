@@ -1,15 +1,19 @@
 #include "places.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <unordered_map>
+#include <utility>
 
 #include "coordinates.h"
+#include "text.h"
 #include "zones.h"
 
 namespace tsukihi_cli {
@@ -298,103 +302,245 @@ std::string default_places_file() {
     return "";
 }
 
+namespace {
+
+// A places file is a few lines; anything larger than this is not one.
+constexpr std::size_t kLargestPlacesFile = 1 << 20;
+
+// What kind of thing a path names, for a message when it is not a regular file.
+const char* kind_of(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+// The whole of a regular file of at most kLargestPlacesFile bytes. The file is opened without
+// blocking, so that a FIFO with no writer is refused instead of waiting forever. On failure
+// returns false with the reason in `error` and the errno in `error_number` (0 when the file
+// exists but is not one to read).
+bool read_small_file(const std::string& path, std::string& text, std::string& error,
+                     int& error_number) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error_number = errno;
+        error = std::strerror(error_number);
+        return false;
+    }
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0;
+    error_number = ok ? 0 : errno;
+    if (!ok) {
+        error = std::strerror(error_number);
+    } else if (!S_ISREG(st.st_mode)) {
+        error = fmt::format("{}; expected a places file", kind_of(st.st_mode));
+        ok = false;
+    }
+    text.assign(kLargestPlacesFile + 1, '\0');
+    std::size_t size = 0;
+    while (ok && size < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + size, text.size() - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error_number = errno;
+            error = std::strerror(error_number);
+            ok = false;
+        }
+        if (n <= 0) break;
+        size += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    text.resize(size);
+    if (ok && size > kLargestPlacesFile) {
+        error = "larger than 1 MiB; not a places file";
+        ok = false;
+    }
+    return ok;
+}
+
+// One record of a CSV file as a spreadsheet saves it (RFC 4180): fields separated by commas,
+// a field in double quotes may hold commas, line ends and doubled quotes. Blanks around an
+// unquoted field are dropped. `pos` moves past the record and its line end; `line` counts the
+// line ends read. False with `error` set on a quote that is never closed or text after one.
+bool next_record(std::string_view text, std::size_t& pos, int& line,
+                 std::vector<std::string>& fields, std::string& error) {
+    fields.assign(1, std::string());
+    bool quoted = false;      // the current field was quoted
+    std::size_t start = pos;  // of the current unquoted field
+    while (pos < text.size()) {
+        const char c = text[pos];
+        if (c == '"' && trim(text.substr(start, pos - start)).empty() && !quoted) {
+            quoted = true;
+            const int first_line = line;
+            for (++pos;; ++pos) {
+                if (pos >= text.size()) {
+                    line = first_line;
+                    error = "a quoted field is not closed";
+                    return false;
+                }
+                if (text[pos] == '"') {
+                    if (pos + 1 < text.size() && text[pos + 1] == '"') {
+                        fields.back() += '"';
+                        ++pos;
+                        continue;
+                    }
+                    break;
+                }
+                if (text[pos] == '\n') ++line;
+                fields.back() += text[pos];
+            }
+            start = ++pos;
+            continue;
+        }
+        if (c == ',' || c == '\n') {
+            const std::string_view rest = trim(text.substr(start, pos - start));
+            if (quoted && !rest.empty()) {
+                error = "text after a quoted field";
+                return false;
+            }
+            if (!quoted) fields.back() = std::string(rest);
+            ++pos;
+            if (c == '\n') return true;
+            fields.emplace_back();
+            quoted = false;
+            start = pos;
+            continue;
+        }
+        ++pos;
+    }
+    const std::string_view rest = trim(text.substr(start, pos - start));
+    if (quoted && !rest.empty()) {
+        error = "text after a quoted field";
+        return false;
+    }
+    if (!quoted) fields.back() = std::string(rest);
+    return true;
+}
+
+// A header row: "name" first, or a latitude and a longitude heading the second and third
+// columns, in any case.
+bool is_header(const std::vector<std::string>& fields) {
+    auto lower = [](std::string s) {
+        for (char& c : s) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        return s;
+    };
+    if (lower(fields[0]) == "name") return true;
+    return fields.size() >= 3 && lower(fields[1]).starts_with("lat") &&
+           lower(fields[2]).starts_with("lon");
+}
+
+// "1 field", "6 fields".
+std::string fields_text(std::size_t n) {
+    return fmt::format("{} field{}", n, n == 1 ? "" : "s");
+}
+
+// A place from the fields of one record; false with `error` set when a field is wrong.
+bool place_of(const std::vector<std::string>& fields, UserPlace& place, std::string& error) {
+    if (fields.size() < 4 || fields.size() > 5) {
+        error = fmt::format("{}; expected name,latitude,longitude,height[,tz]",
+                            fields_text(fields.size()));
+        return false;
+    }
+    place.name = fields[0];
+    if (trim(place.name).empty()) {
+        error = "the name is empty";
+        return false;
+    }
+    if (!is_valid_utf8(place.name)) {
+        error = fmt::format("the name '{}' is not UTF-8", shown(place.name));
+        return false;
+    }
+    if (has_control(place.name)) {
+        error = fmt::format("the name '{}' holds a control character", shown(place.name));
+        return false;
+    }
+    std::string why;
+    const auto latitude = parse_coordinate(fields[1], Axis::kLatitude, why);
+    if (!latitude) {
+        error = fmt::format("latitude '{}': {}; expected {}", shown(fields[1]), why,
+                            accepted_form(Axis::kLatitude));
+        return false;
+    }
+    const auto longitude = parse_coordinate(fields[2], Axis::kLongitude, why);
+    if (!longitude) {
+        error = fmt::format("longitude '{}': {}; expected {}", shown(fields[2]), why,
+                            accepted_form(Axis::kLongitude));
+        return false;
+    }
+    const auto height = parse_height(fields[3], why);
+    if (!height) {
+        error =
+            fmt::format("height '{}': {}; expected {}", shown(fields[3]), why, accepted_height());
+        return false;
+    }
+    if (fields.size() == 5 && !fields[4].empty()) {
+        // An IANA zone name (Asia/Tokyo, UTC, Etc/GMT-9), kept as written.
+        const bool plain = std::all_of(fields[4].begin(), fields[4].end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                   c == '/' || c == '_' || c == '-' || c == '+';
+        });
+        std::string unknown;
+        if (!plain || !find_time_zone(fields[4], unknown)) {
+            error = fmt::format(
+                "time zone '{}' is not a zone of the system's database such as Asia/Tokyo",
+                shown(fields[4]));
+            return false;
+        }
+        place.tz = fields[4];
+    }
+    place.latitude = *latitude;
+    place.longitude = *longitude;
+    place.height = *height;
+    return true;
+}
+
+}  // namespace
+
 bool load_places_file(const std::string& path, bool required, UserPlaces& out, std::string& error) {
     out = UserPlaces{};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int e = errno;
-        if (!required && e == ENOENT) return true;
-        error = fmt::format("{}: {}", path, std::strerror(e));
+    std::string text;
+    int error_number = 0;
+    if (!read_small_file(path, text, error, error_number)) {
+        if (!required && error_number == ENOENT) return true;
+        error = fmt::format("{}: {}", shown(path, 4096), error);
         return false;
     }
-    // A places file is a few lines; anything this large is not one.
-    constexpr std::size_t kLargest = 1 << 20;
-    std::string text(kLargest + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        error = fmt::format("{}: {}", path, std::strerror(errno));
-        return false;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kLargest) {
-        error = fmt::format("{}: larger than 1 MiB; not a places file", path);
-        return false;
-    }
-    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);  // a byte-order mark (Excel)
+    std::string_view rest = text;
+    if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);  // a byte-order mark (Excel)
     out.file = path;
 
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
+    std::unordered_map<std::string, int> lines_by_name;  // folded name -> line
+    std::vector<std::string> fields;
     bool first = true;
-    auto fail = [&](const std::string& what) {
-        error = fmt::format("{}:{}: {}", path, number, what);
-        return false;
-    };
-    while (std::getline(lines, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string_view content = trim(line);
-        if (content.empty() || content.front() == '#') continue;
-        std::vector<std::string_view> fields;
-        for (std::size_t start = 0;;) {
-            const std::size_t comma = content.find(',', start);
-            fields.push_back(trim(content.substr(start, comma - start)));
-            if (comma == std::string_view::npos) break;
-            start = comma + 1;
-        }
-        const bool header = first && fold_romaji(fields[0]) == "name";
-        first = false;
-        if (header) continue;
-        if (fields.size() < 4 || fields.size() > 5) {
-            return fail(fmt::format("{} fields; expected name,latitude,longitude,height[,tz]",
-                                    fields.size()));
-        }
-        UserPlace place;
-        place.line = number;
-        place.name = std::string(fields[0]);
-        if (place.name.empty()) return fail("the name is empty");
-        if (place.name.find('"') != std::string::npos) {
-            return fail("a name may not contain '\"'");
+    int line = 1;
+    for (std::size_t pos = 0; pos < rest.size();) {
+        const int number = line;
+        auto fail = [&](const std::string& what) {
+            error = fmt::format("{}:{}: {}", shown(path, 4096), number, what);
+            return false;
+        };
+        // Blank lines and comments.
+        const std::size_t end = std::min(rest.find('\n', pos), rest.size());
+        const std::string_view content = trim(rest.substr(pos, end - pos));
+        if (content.empty() || content.front() == '#') {
+            pos = end + 1;
+            ++line;
+            continue;
         }
         std::string why;
-        const auto latitude = parse_coordinate(fields[1], Axis::kLatitude, why);
-        if (!latitude) {
-            return fail(fmt::format("latitude '{}': {}; expected {}", fields[1], why,
-                                    accepted_form(Axis::kLatitude)));
-        }
-        const auto longitude = parse_coordinate(fields[2], Axis::kLongitude, why);
-        if (!longitude) {
-            return fail(fmt::format("longitude '{}': {}; expected {}", fields[2], why,
-                                    accepted_form(Axis::kLongitude)));
-        }
-        const auto height = parse_height(fields[3], why);
-        if (!height) {
-            return fail(
-                fmt::format("height '{}': {}; expected {}", fields[3], why, accepted_height()));
-        }
-        if (fields.size() == 5) {
-            // An IANA zone name (Asia/Tokyo, UTC, Etc/GMT-9), kept as written.
-            const bool plain = std::all_of(fields[4].begin(), fields[4].end(), [](char c) {
-                return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                       c == '/' || c == '_' || c == '-' || c == '+';
-            });
-            std::string unknown;
-            if (!plain || !find_time_zone(fields[4], unknown)) {
-                return fail(fmt::format(
-                    "time zone '{}' is not a zone of the system's database such as Asia/Tokyo",
-                    fields[4]));
-            }
-            place.tz = std::string(fields[4]);
-        }
-        place.latitude = *latitude;
-        place.longitude = *longitude;
-        place.height = *height;
-        for (const UserPlace& earlier : out.places) {
-            if (fold_romaji(earlier.name) == fold_romaji(place.name)) {
-                return fail(
-                    fmt::format("'{}' is already defined on line {}", place.name, earlier.line));
-            }
+        if (!next_record(rest, pos, line, fields, why)) return fail(why);
+        ++line;
+        // Columns a spreadsheet leaves empty at the end of a row.
+        while (fields.size() > 4 && fields.back().empty()) fields.pop_back();
+        if (std::exchange(first, false) && is_header(fields)) continue;
+        UserPlace place;
+        place.line = number;
+        if (!place_of(fields, place, why)) return fail(why);
+        const auto [earlier, added] = lines_by_name.emplace(fold_romaji(place.name), number);
+        if (!added) {
+            return fail(fmt::format("'{}' is already defined on line {}", shown(place.name),
+                                    earlier->second));
         }
         out.places.push_back(std::move(place));
     }

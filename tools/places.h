@@ -56,12 +56,16 @@ struct UserPlaces {
 // empty when neither variable is set.
 std::string default_places_file();
 
-// Reads a places file: UTF-8 (a byte-order mark is skipped), one place a line as
-// name,latitude,longitude,height[,tz]; blank lines, lines starting with '#' and a first line
-// "name,latitude,..." are skipped; latitudes and longitudes in any form that --lat and --lon
-// accept; the time zone, when given, must be a zone of the system's database. A missing file is an
-// error only when `required`. On error returns false and sets `error` to "FILE:LINE: what is wrong"
-// (or "FILE: reason" when it cannot be read).
+// Reads a places file: a regular file of at most 1 MiB (opened without blocking, so that a FIFO
+// is refused rather than waited on), UTF-8 (a byte-order mark is skipped), CSV as a spreadsheet
+// saves it (RFC 4180 quoting; CRLF; empty columns at the end of a row ignored), one place a row
+// as name,latitude,longitude,height[,tz]; blank lines, lines starting with '#' and a first row
+// that is a header (in any case) are skipped; names are UTF-8 without control characters and
+// unique once folded (checked through a hash, so the file reads in linear time); latitudes and
+// longitudes in any form that --lat and --lon accept; the time zone, when given, must be a zone
+// of the system's database. A missing file is an error only when `required`. On error returns
+// false and sets `error` to "FILE:LINE: what is wrong" (or "FILE: reason" when it cannot be
+// read), with any content it shows escaped and cut short.
 bool load_places_file(const std::string& path, bool required, UserPlaces& out, std::string& error);
 
 // The place named `name`: first the user's places, then the built-in ones by the city or (for

@@ -59,7 +59,7 @@ TEST(TermsAndPhases, TheYear2026) {
 
     const Result phases = run({"phases", "2026", "--format", "csv"});
     ASSERT_EQ(phases.status, 0) << phases.err;
-    EXPECT_TRUE(phases.out.starts_with("date,time,hours,phase,name_ja\n")) << phases.out;
+    EXPECT_TRUE(phases.out.starts_with("date,time,hours,phase,name_ja,utc_offset\n")) << phases.out;
     const auto rows = csv_rows(phases.out);
     const std::map<std::string, std::string> names = {
         {"new", "新月"}, {"first_quarter", "上弦"}, {"full", "満月"}, {"last_quarter", "下弦"}};
@@ -67,6 +67,7 @@ TEST(TermsAndPhases, TheYear2026) {
     std::string first_full;
     for (const auto& row : rows) {
         ++counts[row.at("phase")];
+        EXPECT_EQ(row.at("utc_offset"), "+09:00");
         EXPECT_EQ(row.at("name_ja"), names.at(row.at("phase")));
         EXPECT_EQ(row.at("time"), hhmm(std::stod(row.at("hours"))));
         if (row.at("phase") == "full" && first_full.empty()) {
@@ -133,13 +134,37 @@ TEST(TermsAndPhases, OnAnyClock) {
     }
 }
 
+// In a zone with daylight saving, a list's heading names each change of the clock on its own date
+// (in the United States from 2007 on: the second Sunday of March and the first Sunday of
+// November, 2026-03-08 and 2026-11-01), and each CSV row carries the offset of its moment.
+TEST(TermsAndPhases, ClockChangesOnTheirDates) {
+    for (const char* command : {"terms", "phases"}) {
+        const Result r = run({command, "2026", "--tz", "America/New_York"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string heading = r.out.substr(0, r.out.find('\n'));
+        EXPECT_NE(heading.find("America/New_York, UTC-05:00; UTC-04:00 from 2026-03-08; "
+                               "UTC-05:00 from 2026-11-01)"),
+                  std::string::npos)
+            << heading;
+    }
+    const Result csv = run({"phases", "2026", "--tz", "America/New_York", "--format", "csv"});
+    for (const auto& row : csv_rows(csv.out)) {
+        const bool summer = row.at("date") >= "2026-03-08" && row.at("date") < "2026-11-01";
+        EXPECT_EQ(row.at("utc_offset"), summer ? "-04:00" : "-05:00") << row.at("date");
+    }
+}
+
 // The year's list: 2026's national holidays as the Cabinet Office publishes them (内閣府, 令和8年
 // の国民の祝日), among them the substitute holiday of 5月6日 and the citizens' holiday of 9月22日
 // between 敬老の日 and 秋分の日; 雑節 of the 2026 almanac (暦要項); every term and phase.
 TEST(CalendarList, Year2026) {
     const Result r = run({"calendar", "2026", "--format", "csv"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.out.starts_with("date,time,hours,kind,name_ja,name_en\n"));
+    EXPECT_TRUE(r.out.starts_with("date,time,hours,kind,name_ja,name_en,utc_offset\n"));
+    for (const auto& row : csv_rows(r.out)) {
+        // The offset of the clock beside every time; none beside a date without one.
+        EXPECT_EQ(row.at("utc_offset"), row.at("time").empty() ? "" : "+09:00") << row.at("date");
+    }
     const auto rows = csv_rows(r.out);
     const std::vector<std::pair<std::string, std::string>> holidays = {
         {"2026-01-01", "元日"},         {"2026-01-12", "成人の日"},
