@@ -197,12 +197,9 @@ TSUKIHI_API void TSUKIHI_CALL moon_age(int32_t hour, double* age);
 #define TSUKIHI_ERROR_UTC_OFFSET 7   /* UTC offset outside its range */
 #define TSUKIHI_ERROR_DATE 8         /* no such date (month 1 to 12, day within the month) */
 #define TSUKIHI_ERROR_YEAR_RANGE 9   /* year outside TSUKIHI_MIN_YEAR to TSUKIHI_MAX_YEAR */
-#define TSUKIHI_ERROR_HOURS 10       /* an hour of the date outside -48 to 72 */
+#define TSUKIHI_ERROR_HOURS 10       /* an hour of the date outside its range */
 #define TSUKIHI_ERROR_INSTANT 11     /* an instant outside the range (TSUKIHI_FIRST_INSTANT) */
 #define TSUKIHI_ERROR_CAPACITY 12    /* a negative capacity, or a count of dates outside 1..366 */
-#define TSUKIHI_ERROR_HOURS 10       /* an hour of the date outside its range */
-#define TSUKIHI_ERROR_INSTANT 11     /* a Julian Day outside the supported years */
-#define TSUKIHI_ERROR_CAPACITY 12    /* a negative capacity, or a count of dates out of range */
 #define TSUKIHI_ERROR_LAST 12
 
 /* The eight events of a day, the index into tsukihi_day.events. */
