@@ -11,17 +11,41 @@
 
 const moduleUrl = import.meta.url; // module-url
 
-// tsukihi_day as the header lays it out (little-endian, 8-byte aligned doubles).
-const DAY_SIZE = 240;
-const EVENT_OFFSET = 8;
-const EVENT_SIZE = 24;
-const TERM_OFFSET = 200;
-const PHASE_OFFSET = 204;
-const TERM_HOURS_OFFSET = 208;
-const PHASE_HOURS_OFFSET = 216;
-const MOON_AGE_OFFSET = 224;
-const ILLUMINATED_OFFSET = 232;
-const SCRATCH_SIZE = 512; // the day, then a double for tsukihi_moon_age
+// The structs of tsukihi.h as the library lays them out in the module's memory (wasm32:
+// little-endian, 4-byte int32_t, doubles aligned to 8 bytes): each struct's size (`sizeof`) and
+// the byte offset of each of its fields, under the header's own names. Every offset and size this
+// file uses comes from here; tests/layout/check_layout.py compares each number of this block, and
+// the constants below it, with the header as the C compiler reads it (sizeof and offsetof).
+const LAYOUT = Object.freeze({
+  event: Object.freeze({ sizeof: 24, status: 0, reserved: 4, hours: 8, angle: 16 }),
+  day: Object.freeze({ sizeof: 240, size: 0, weekday: 4, events: 8, term: 200, phase: 204, term_hours: 208, phase_hours: 216, moon_age: 224, illuminated: 232 }),
+  instant: Object.freeze({ sizeof: 32, year: 0, month: 4, day: 8, reserved: 12, hours: 16, jd_ut: 24 }),
+  phenomenon: Object.freeze({ sizeof: 40, what: 0, reserved: 4, when: 8 }),
+  calendar: Object.freeze({ sizeof: 64, lunisolar_year: 0, lunisolar_month: 4, lunisolar_leap: 8, lunisolar_day: 12, rokuyo: 16, day_kanshi: 20, year_kanshi: 24, holiday: 28, seasonal_count: 32, seasonal: 36, reserved: 52 }),
+  calendar_entry: Object.freeze({ sizeof: 24, kind: 0, what: 4, year: 8, month: 12, day: 16, reserved: 20 }),
+});
+const SEASONAL_SLOTS = 4; // the length of tsukihi_calendar.seasonal
+const INT32_SIZE = 4;
+const DOUBLE_SIZE = 8;
+const COUNT_ROOM = 8; // after a list: its int32_t count (8 bytes keep the buffer whole doubles)
+
+// The constants of the header that this file passes or reads.
+const MAX_TERMS = 30; // TSUKIHI_TERMS_PER_YEAR
+const MAX_PHASES = 52; // TSUKIHI_MAX_PHASES_PER_YEAR
+const MAX_ENTRIES = 72; // TSUKIHI_MAX_CALENDAR_ENTRIES
+const MAX_CALENDAR_DAYS = 366; // TSUKIHI_MAX_CALENDAR_DAYS
+// Kinds of calendar name (TSUKIHI_NAME_*) and of calendar entry (TSUKIHI_ENTRY_*).
+const NAME_ROKUYO = 1;
+const NAME_KANSHI = 2;
+const NAME_HOLIDAY = 3;
+const NAME_SEASONAL = 4;
+const ENTRY_KINDS = Object.freeze({ 1: 'holiday', 2: 'seasonal' });
+
+// The module's result buffer of computeDay: the day, then (at OUT_OFFSET) the out-parameters of
+// the other calls, a tsukihi_instant at most.
+const DAY_SIZE = LAYOUT.day.sizeof; // the first version's size, which the library accepts
+const OUT_OFFSET = DAY_SIZE;
+const SCRATCH_SIZE = 512;
 
 /** The eight events, in the order of tsukihi_day.events (TSUKIHI_EVENT_*). */
 const EVENTS = Object.freeze([
@@ -40,21 +64,6 @@ const STATUSES = Object.freeze(['ok', 'none', 'above', 'below']);
 
 /** The Moon's principal phases by their code (TSUKIHI_PHASE_*). */
 const PHASES = Object.freeze(['new', 'firstQuarter', 'full', 'lastQuarter']);
-
-// Kinds of calendar name (TSUKIHI_NAME_*) and of calendar entry (TSUKIHI_ENTRY_*).
-const NAME_ROKUYO = 1;
-const NAME_KANSHI = 2;
-const NAME_HOLIDAY = 3;
-const NAME_SEASONAL = 4;
-const ENTRY_KINDS = Object.freeze({ 1: 'holiday', 2: 'seasonal' });
-
-// Sizes of the other structs of the header.
-const PHENOMENON_SIZE = 40; // tsukihi_phenomenon
-const CALENDAR_SIZE = 64; // tsukihi_calendar
-const ENTRY_SIZE = 24; // tsukihi_calendar_entry
-const MAX_TERMS = 30; // TSUKIHI_TERMS_PER_YEAR
-const MAX_PHASES = 52; // TSUKIHI_MAX_PHASES_PER_YEAR
-const MAX_ENTRIES = 72; // TSUKIHI_MAX_CALENDAR_ENTRIES
 
 /** A return code of the library other than TSUKIHI_OK, with the library's text for it. */
 class TsukihiError extends Error {
@@ -225,35 +234,36 @@ class Tsukihi {
     const { year, month, day } = dateArguments(options);
     const p = this.scratch;
     new Uint8Array(this.raw.memory.buffer, p, DAY_SIZE).fill(0);
-    this.view().setUint32(p, DAY_SIZE, true);
+    this.view().setUint32(p + LAYOUT.day.size, DAY_SIZE, true);
     this.check(
       this.raw.tsukihi_compute_day(latitude, longitude, height, year, month, day, utcOffset, p),
     );
     const v = this.view();
     const events = {};
+    const E = LAYOUT.event;
     EVENTS.forEach((key, i) => {
-      const at = p + EVENT_OFFSET + i * EVENT_SIZE;
-      const status = STATUSES[v.getInt32(at, true)];
+      const at = p + LAYOUT.day.events + i * E.sizeof;
+      const status = STATUSES[v.getInt32(at + E.status, true)];
       const ok = status === 'ok';
-      const hours = v.getFloat64(at + 8, true);
+      const hours = v.getFloat64(at + E.hours, true);
       events[key] = {
         status,
         hours: ok ? hours : null,
-        angle: ok ? v.getFloat64(at + 16, true) : null,
+        angle: ok ? v.getFloat64(at + E.angle, true) : null,
         time: ok ? formatTime(hours) : null,
       };
     });
-    const termDegree = v.getInt32(p + TERM_OFFSET, true);
-    const phaseIndex = v.getInt32(p + PHASE_OFFSET, true);
-    const termHours = v.getFloat64(p + TERM_HOURS_OFFSET, true);
-    const phaseHours = v.getFloat64(p + PHASE_HOURS_OFFSET, true);
+    const termDegree = v.getInt32(p + LAYOUT.day.term, true);
+    const phaseIndex = v.getInt32(p + LAYOUT.day.phase, true);
+    const termHours = v.getFloat64(p + LAYOUT.day.term_hours, true);
+    const phaseHours = v.getFloat64(p + LAYOUT.day.phase_hours, true);
     return {
       year,
       month,
       day,
       date: formatDate({ year, month, day }),
       utcOffset,
-      weekday: v.getInt32(p + 4, true),
+      weekday: v.getInt32(p + LAYOUT.day.weekday, true),
       events,
       term:
         termDegree >= 0
@@ -269,8 +279,8 @@ class Tsukihi {
         phaseIndex >= 0 && phaseIndex < PHASES.length
           ? { ...this.phase(phaseIndex), hours: phaseHours, time: formatTime(phaseHours) }
           : null,
-      moonAge: v.getFloat64(p + MOON_AGE_OFFSET, true),
-      illuminated: v.getFloat64(p + ILLUMINATED_OFFSET, true),
+      moonAge: v.getFloat64(p + LAYOUT.day.moon_age, true),
+      illuminated: v.getFloat64(p + LAYOUT.day.illuminated, true),
     };
   }
 
@@ -313,25 +323,27 @@ class Tsukihi {
   }
 
   instant(v, at) {
-    const year = v.getInt32(at, true);
-    const month = v.getInt32(at + 4, true);
-    const day = v.getInt32(at + 8, true);
-    const hours = v.getFloat64(at + 16, true);
-    return { date: formatDate({ year, month, day }), year, month, day, hours, time: formatTime(hours), jdUt: v.getFloat64(at + 24, true) };
+    const I = LAYOUT.instant;
+    const year = v.getInt32(at + I.year, true);
+    const month = v.getInt32(at + I.month, true);
+    const day = v.getInt32(at + I.day, true);
+    const hours = v.getFloat64(at + I.hours, true);
+    return { date: formatDate({ year, month, day }), year, month, day, hours, time: formatTime(hours), jdUt: v.getFloat64(at + I.jd_ut, true) };
   }
 
   phenomena(fn, year, utcOffset, capacity) {
     checkInteger('year', year);
     checkNumber('utcOffset', utcOffset);
-    return this.withBuffer(capacity * PHENOMENON_SIZE + 8, (p) => {
-      const countAt = p + capacity * PHENOMENON_SIZE;
+    const P = LAYOUT.phenomenon;
+    return this.withBuffer(capacity * P.sizeof + COUNT_ROOM, (p) => {
+      const countAt = p + capacity * P.sizeof;
       this.check(fn(year, utcOffset, p, capacity, countAt));
       const v = this.view();
       const count = Math.min(v.getInt32(countAt, true), capacity);
       const out = [];
       for (let i = 0; i < count; ++i) {
-        const at = p + i * PHENOMENON_SIZE;
-        out.push({ what: v.getInt32(at, true), ...this.instant(v, at + 8) });
+        const at = p + i * P.sizeof;
+        out.push({ what: v.getInt32(at + P.what, true), ...this.instant(v, at + P.when) });
       }
       return out;
     });
@@ -361,7 +373,7 @@ class Tsukihi {
     checkNumber('utcOffset', utcOffset);
     checkNumber('hours', hours);
     const { year, month, day } = dateArguments(options);
-    const out = this.scratch + DAY_SIZE;
+    const out = this.scratch + OUT_OFFSET;
     this.check(this.raw.tsukihi_julian_day(year, month, day, utcOffset, hours, out));
     return this.view().getFloat64(out, true);
   }
@@ -370,7 +382,7 @@ class Tsukihi {
   civilTime(jdUt, utcOffset = 9) {
     checkNumber('jdUt', jdUt);
     checkNumber('utcOffset', utcOffset);
-    const out = this.scratch + DAY_SIZE;
+    const out = this.scratch + OUT_OFFSET;
     this.check(this.raw.tsukihi_civil_time(jdUt, utcOffset, out));
     return this.instant(this.view(), out);
   }
@@ -378,10 +390,13 @@ class Tsukihi {
   /** The Moon's phase at a Julian Day (UT): { elongation, phaseAngle, illuminated }. */
   moonPhase(jdUt) {
     checkNumber('jdUt', jdUt);
-    const out = this.scratch + DAY_SIZE;
-    this.check(this.raw.tsukihi_moon_phase(jdUt, out, out + 8, out + 16));
+    const out = this.scratch + OUT_OFFSET;
+    const elongationAt = out;
+    const angleAt = elongationAt + DOUBLE_SIZE;
+    const illuminatedAt = angleAt + DOUBLE_SIZE;
+    this.check(this.raw.tsukihi_moon_phase(jdUt, elongationAt, angleAt, illuminatedAt));
     const v = this.view();
-    return { elongation: v.getFloat64(out, true), phaseAngle: v.getFloat64(out + 8, true), illuminated: v.getFloat64(out + 16, true) };
+    return { elongation: v.getFloat64(elongationAt, true), phaseAngle: v.getFloat64(angleAt, true), illuminated: v.getFloat64(illuminatedAt, true) };
   }
 
   /**
@@ -394,25 +409,28 @@ class Tsukihi {
     const { count = 1 } = options;
     checkInteger('count', count);
     const { year, month, day } = dateArguments(options);
-    const size = Math.max(1, Math.min(count, 366)) * CALENDAR_SIZE;
+    const C = LAYOUT.calendar;
+    const size = Math.max(1, Math.min(count, MAX_CALENDAR_DAYS)) * C.sizeof;
     return this.withBuffer(size, (p) => {
       this.check(this.raw.tsukihi_calendar_days(year, month, day, count, p));
       const v = this.view();
       const out = [];
       const first = Date.UTC(year, month - 1, day);
       for (let i = 0; i < count; ++i) {
-        const at = p + i * CALENDAR_SIZE;
-        const int = (k) => v.getInt32(at + 4 * k, true);
+        const at = p + i * C.sizeof;
+        const int = (offset) => v.getInt32(at + offset, true);
         const d = new Date(first + i * 86400000);
-        const holiday = int(7);
+        const holiday = int(C.holiday);
         const seasonal = [];
-        for (let k = 0; k < Math.min(int(8), 4); ++k) seasonal.push(this.named('seasonal', int(9 + k)));
+        for (let k = 0; k < Math.min(int(C.seasonal_count), SEASONAL_SLOTS); ++k) {
+          seasonal.push(this.named('seasonal', int(C.seasonal + k * INT32_SIZE)));
+        }
         out.push({
           date: formatDate({ year: d.getUTCFullYear(), month: d.getUTCMonth() + 1, day: d.getUTCDate() }),
-          lunisolar: { year: int(0), month: int(1), leap: int(2) === 1, day: int(3) },
-          rokuyo: this.named('rokuyo', int(4)),
-          dayKanshi: this.named('kanshi', int(5)),
-          yearKanshi: this.named('kanshi', int(6)),
+          lunisolar: { year: int(C.lunisolar_year), month: int(C.lunisolar_month), leap: int(C.lunisolar_leap) === 1, day: int(C.lunisolar_day) },
+          rokuyo: this.named('rokuyo', int(C.rokuyo)),
+          dayKanshi: this.named('kanshi', int(C.day_kanshi)),
+          yearKanshi: this.named('kanshi', int(C.year_kanshi)),
           holiday: holiday > 0 ? this.named('holiday', holiday) : null,
           seasonal,
         });
@@ -424,16 +442,17 @@ class Tsukihi {
   /** The holidays and 雑節 of a year in date order: [{ kind: 'holiday'|'seasonal', index, name, nameEn, date, ... }]. */
   calendarYear(year) {
     checkInteger('year', year);
-    return this.withBuffer(MAX_ENTRIES * ENTRY_SIZE + 8, (p) => {
-      const countAt = p + MAX_ENTRIES * ENTRY_SIZE;
+    const N = LAYOUT.calendar_entry;
+    return this.withBuffer(MAX_ENTRIES * N.sizeof + COUNT_ROOM, (p) => {
+      const countAt = p + MAX_ENTRIES * N.sizeof;
       this.check(this.raw.tsukihi_calendar_year(year, p, MAX_ENTRIES, countAt));
       const v = this.view();
       const out = [];
       for (let i = 0; i < Math.min(v.getInt32(countAt, true), MAX_ENTRIES); ++i) {
-        const at = p + i * ENTRY_SIZE;
-        const kind = ENTRY_KINDS[v.getInt32(at, true)];
-        const y = v.getInt32(at + 8, true), m = v.getInt32(at + 12, true), d = v.getInt32(at + 16, true);
-        out.push({ kind, ...this.named(kind, v.getInt32(at + 4, true)), date: formatDate({ year: y, month: m, day: d }), year: y, month: m, day: d });
+        const at = p + i * N.sizeof;
+        const kind = ENTRY_KINDS[v.getInt32(at + N.kind, true)];
+        const y = v.getInt32(at + N.year, true), m = v.getInt32(at + N.month, true), d = v.getInt32(at + N.day, true);
+        out.push({ kind, ...this.named(kind, v.getInt32(at + N.what, true)), date: formatDate({ year: y, month: m, day: d }), year: y, month: m, day: d });
       }
       return out;
     });
@@ -448,7 +467,7 @@ class Tsukihi {
     checkNumber('utcOffset', utcOffset);
     checkNumber('hours', hours);
     const { year, month, day } = dateArguments(options);
-    const out = this.scratch + DAY_SIZE;
+    const out = this.scratch + OUT_OFFSET;
     this.check(this.raw.tsukihi_moon_age(year, month, day, utcOffset, hours, out));
     return this.view().getFloat64(out, true);
   }

@@ -32,7 +32,9 @@ PHASES = ("new", "first_quarter", "full", "last_quarter")
 NO_TERM = -1
 NO_PHASE = -1
 
-# The first version's size of tsukihi_day: the library refuses a smaller struct.
+# The first version's size of tsukihi_day: the library refuses a smaller struct. This size, the
+# Structures and the struct formats below and the header's constants repeated in this module are
+# compared with the header's sizeof and offsetof by tests/layout/check_layout.py.
 DAY_SIZE = 240
 
 
@@ -53,8 +55,7 @@ class Day(ctypes.Structure):
                 ("illuminated", ctypes.c_double)]
 
 
-assert ctypes.sizeof(Event) == 24 and Day.events.offset == 8, "tsukihi_event's layout"
-assert Day.term_hours.offset == 208 and ctypes.sizeof(Day) == DAY_SIZE, "tsukihi_day's layout"
+assert ctypes.sizeof(Day) == DAY_SIZE, "tsukihi_day's layout"
 
 # The same struct for reading it in one step (much faster than reading field by field through
 # ctypes): size, weekday; status, reserved, hours, angle of each event; term, phase,
@@ -78,22 +79,20 @@ class Phenomenon(ctypes.Structure):
     _fields_ = [("what", ctypes.c_int32), ("reserved", ctypes.c_int32), ("when", Instant)]
 
 
-assert ctypes.sizeof(Instant) == 32 and ctypes.sizeof(Phenomenon) == 40, "tsukihi_instant"
-
 # TSUKIHI_TERMS_PER_YEAR and TSUKIHI_MAX_PHASES_PER_YEAR: the room a year's list needs.
 TERMS_PER_YEAR = 30
 MAX_PHASES_PER_YEAR = 52
 
 # tsukihi_calendar, read in one step: lunisolar year, month, leap, day; rokuyo, day kanshi,
 # year kanshi, holiday, seasonal_count, seasonal[4], reserved[3].
-CALENDAR_VALUES = struct.Struct("@16i")
-CALENDAR_RUN = 366  # the most dates tsukihi_calendar_days takes at once
-CalendarRun = ctypes.c_int32 * (16 * CALENDAR_RUN)
-assert CALENDAR_VALUES.size == 64, "tsukihi_calendar's layout"
+CALENDAR_INT32S = 16
+CALENDAR_VALUES = struct.Struct(f"@{CALENDAR_INT32S}i")
+CALENDAR_RUN = 366  # TSUKIHI_MAX_CALENDAR_DAYS: the most dates tsukihi_calendar_days takes
+CalendarRun = ctypes.c_int32 * (CALENDAR_INT32S * CALENDAR_RUN)
 
 # tsukihi_calendar_entry: kind, what, year, month, day, reserved.
-CALENDAR_ENTRY_VALUES = struct.Struct("@6i")
-assert CALENDAR_ENTRY_VALUES.size == 24, "tsukihi_calendar_entry's layout"
+ENTRY_INT32S = 6
+CALENDAR_ENTRY_VALUES = struct.Struct(f"@{ENTRY_INT32S}i")
 MAX_CALENDAR_ENTRIES = 72  # TSUKIHI_MAX_CALENDAR_ENTRIES
 ENTRY_KINDS = {1: "holiday", 2: "seasonal"}  # TSUKIHI_ENTRY_HOLIDAY, TSUKIHI_ENTRY_SEASONAL
 
@@ -295,7 +294,8 @@ def calendar_days(year: int, month: int, day: int, count: int) -> List[Tuple[int
     lib = load_library()
     out = CalendarRun()
     _check(lib, lib.tsukihi_calendar_days(year, month, day, count, out))
-    return list(CALENDAR_VALUES.iter_unpack(memoryview(out).cast("B")[:count * 64]))
+    size = CALENDAR_VALUES.size
+    return list(CALENDAR_VALUES.iter_unpack(memoryview(out).cast("B")[:count * size]))
 
 
 def calendar_year(year: int) -> List[Tuple[int, int, int, int, int]]:
@@ -305,12 +305,13 @@ def calendar_year(year: int) -> List[Tuple[int, int, int, int, int]]:
     count = ctypes.c_int32()
     capacity = MAX_CALENDAR_ENTRIES
     while True:
-        out = (ctypes.c_int32 * (6 * capacity))()
+        out = (ctypes.c_int32 * (ENTRY_INT32S * capacity))()
         _check(lib, lib.tsukihi_calendar_year(year, out, capacity, ctypes.byref(count)))
         if count.value <= capacity:
             break
         capacity = count.value
-    entries = CALENDAR_ENTRY_VALUES.iter_unpack(memoryview(out).cast("B")[:count.value * 24])
+    size = CALENDAR_ENTRY_VALUES.size
+    entries = CALENDAR_ENTRY_VALUES.iter_unpack(memoryview(out).cast("B")[:count.value * size])
     return [entry[:5] for entry in entries]
 
 
