@@ -14,10 +14,14 @@ The script evaluates the whole theory (35,901 terms), keeps the terms whose larg
 1900-2100 (|amplitude| x |t|^n, t in Julian centuries from J2000, so |t| <= 1) reaches the
 threshold of its coordinate, writes the table and the test fixture tests/data/elpmpp02_full.csv
 (the full series at a few instants), then compares the truncated with the full series every STEP
-days (1.3 by default) from 1901 to 2099 and prints the largest differences. It also reproduces
-the authors' check values (their table 8, DE405 fit, J2000 rectangular coordinates). With --check
-it writes nothing and exits 1 when the .inc or the fixture in the repository differ from what it
-would write, or when a difference exceeds its tolerance.
+days (1.3 by default) from 1901 to 2099 and prints the largest differences. The table gives each
+term as S sin(psi) + C cos(psi), psi an integer combination of the 13 fundamental arguments, and
+the combinations as a tree in which each is another plus a multiple of one argument, so that the
+evaluator forms every term's sine and cosine by one complex product; the table as written is
+checked against the same terms as A sin(phase polynomial) on the same instants. It also
+reproduces the authors' check values (their table 8, DE405 fit, J2000 rectangular coordinates).
+With --check it writes nothing and exits 1 when the .inc or the fixture in the repository differ
+from what it would write, or when a difference exceeds its tolerance.
 
 Needs numpy: Debian's python3-numpy (scripts/setup installs it), so run it with /usr/bin/python3
 where another python3 comes first on the PATH.
@@ -432,8 +436,8 @@ def render(kept, series):
     out.append("inline constexpr int kElpLargestMultiple[kElpArgumentCount] = {" +
                ", ".join(str(k) for k in largest) + "};")
     out.append("")
-    out.append(f"// {len(steps)} steps to the {len(steps) + 1} nodes; the longitude's terms use the "
-               f"first {longitude_nodes}.")
+    out.append(f"// {len(steps)} steps to the {len(steps) + 1} nodes; the longitude's terms use "
+               f"the first {longitude_nodes}.")
     out.append("inline constexpr elp_step kElpSteps[] = {")
     for i in range(0, len(steps), 8):
         out.append("    " + " ".join(f"{{{p}, {j}, {k}}}," for p, j, k in steps[i:i + 8]))

@@ -70,8 +70,9 @@ constexpr indexed_steps kSteps = index_steps();
 // cosines follow from the arguments' by products instead of a sine each: one sine and cosine per
 // argument, its multiples by repeated rotation, then each node of the tree of combinations from
 // its parent by one complex product. The first `count` nodes are set (the longitude needs only
-// the first kElpLongitudeNodes). Rounding grows with the number of products, at most about 50
-// here, so by some 1e-14 of an amplitude: below 1e-9" for the largest term.
+// the first kElpLongitudeNodes). The products round at a few parts in 1e16 each, along chains
+// of at most some 50 of them: over 1901-2099 the position stays within 2e-8" and 3e-8 km of one
+// sine per term of the same table.
 void combinations(double t, int count, rotation* nodes) {
     rotation multiples[kMultiples.size];
     for (int j = 0; j < kElpArgumentCount; ++j) {
