@@ -1,6 +1,6 @@
 // Benchmarks of the precise instants: one apparent longitude of the Sun, the Moon's phase at an
-// instant, one position of the ELP/MPP02 Moon, and a year's solar terms and seasonal days and a
-// year's principal phases.
+// instant, one position (and one longitude) of the ELP/MPP02 Moon, and a year's solar terms and
+// seasonal days and a year's principal phases.
 #include <benchmark/benchmark.h>
 
 #include "ephemeris/elpmpp02.h"
@@ -30,7 +30,8 @@ void moon_phase_at(benchmark::State& state) {
 }
 BENCHMARK(moon_phase_at);
 
-// One position of the Moon from the truncated ELP/MPP02 (2,199 terms).
+// One position of the Moon from the truncated ELP/MPP02 (2,199 terms), and its longitude alone
+// (1,087 terms).
 void moon_geocentric(benchmark::State& state) {
     double jd = kYearStart;
     for (auto _ : state) {
@@ -39,6 +40,15 @@ void moon_geocentric(benchmark::State& state) {
     }
 }
 BENCHMARK(moon_geocentric);
+
+void moon_geocentric_longitude(benchmark::State& state) {
+    double jd = kYearStart;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tsukihi::moon_geocentric_longitude(jd));
+        jd += 0.37;
+    }
+}
+BENCHMARK(moon_geocentric_longitude);
 
 // The 24 terms (from 285 degrees, early January, every 15 degrees) and the seasonal days by
 // longitude: the four 土用入り (27, 117, 207, 297), 入梅 (80) and 半夏生 (100).

@@ -14,10 +14,14 @@ The script evaluates the whole theory (35,901 terms), keeps the terms whose larg
 1900-2100 (|amplitude| x |t|^n, t in Julian centuries from J2000, so |t| <= 1) reaches the
 threshold of its coordinate, writes the table and the test fixture tests/data/elpmpp02_full.csv
 (the full series at a few instants), then compares the truncated with the full series every STEP
-days (1.3 by default) from 1901 to 2099 and prints the largest differences. It also reproduces
-the authors' check values (their table 8, DE405 fit, J2000 rectangular coordinates). With --check
-it writes nothing and exits 1 when the .inc or the fixture in the repository differ from what it
-would write, or when a difference exceeds its tolerance.
+days (1.3 by default) from 1901 to 2099 and prints the largest differences. The table gives each
+term as S sin(psi) + C cos(psi), psi an integer combination of the 13 fundamental arguments, and
+the combinations as a tree in which each is another plus a multiple of one argument, so that the
+evaluator forms every term's sine and cosine by one complex product; the table as written is
+checked against the same terms as A sin(phase polynomial) on the same instants. It also
+reproduces the authors' check values (their table 8, DE405 fit, J2000 rectangular coordinates).
+With --check it writes nothing and exits 1 when the .inc or the fixture in the repository differ
+from what it would write, or when a difference exceeds its tolerance.
 
 Needs numpy: Debian's python3-numpy (scripts/setup installs it), so run it with /usr/bin/python3
 where another python3 comes first on the PATH.
@@ -56,6 +60,9 @@ NAMES = {1: "Longitude", 2: "Latitude", 3: "Distance"}
 THRESHOLDS = {1: 2.0e-3, 2: 2.0e-3, 3: 5.0e-3}
 # The largest differences from the full series allowed over 1901-2099.
 TOLERANCES = {1: 0.2, 2: 0.2, 3: 0.5}
+# The table's terms S sin(psi) + C cos(psi) on a tree of combinations against the same terms as
+# A sin(phase polynomial): rounding only (", km).
+REWRITE_TOLERANCE = 1e-6
 
 ARCSEC = 648000.0 / math.pi  # arcseconds in a radian
 DAYS_PER_CENTURY = 36525.0
@@ -195,14 +202,16 @@ def fortran_float(text):
 
 
 def load():
-    """{coordinate: (amplitude, phase polynomial [5], power of t) arrays}, all terms, corrected.
+    """{coordinate: (amplitude, phase polynomial [5], power of t, multipliers [13], S, C) arrays},
+    all terms, corrected.
 
     Amplitudes in arcseconds (longitude, latitude) or km (distance, scaled to DE405), every term
-    written A t^n sin(phase)."""
+    written A t^n sin(phase), and also t^n (S sin(psi) + C cos(psi)) with psi the integer
+    combination of the 13 fundamental arguments given by its multipliers."""
     args, _ = fundamental_arguments()
     series = {}
     for coord in (1, 2, 3):
-        amplitudes, phases, powers = [], [], []
+        amplitudes, phases, powers, multipliers, sines, cosines = [], [], [], [], [], []
         lines = published(f"ELP_MAIN.S{coord}")
         header, rows = lines[0], [l for l in lines[1:] if l.strip()]
         count = int(header.split()[-1])
@@ -226,6 +235,9 @@ def load():
             amplitudes.append(a + delta)
             phases.append(phase)
             powers.append(0)
+            multipliers.append(i + [0] * 9)
+            sines.append(0.0 if coord == 3 else a + delta)
+            cosines.append(a + delta if coord == 3 else 0.0)
         lines = [l for l in published(f"ELP_PERT.S{coord}") if l.strip()]
         power = None
         seen = []
@@ -246,6 +258,9 @@ def load():
             amplitudes.append(math.hypot(s, c))
             phases.append(phase)
             powers.append(power)
+            multipliers.append(i[:13])
+            sines.append(s)
+            cosines.append(c)
         counts = tuple(seen)
         powers_arr = np.array(powers)
         if counts != PUBLISHED_COUNTS[coord][1] or any(
@@ -253,17 +268,19 @@ def load():
                 for n in range(4)):
             sys.exit(f"ELP_PERT.S{coord}: not the published layout")
         amp = np.array(amplitudes)
+        sin_amp, cos_amp = np.array(sines), np.array(cosines)
         if coord == 3:
             amp = amp * DISTANCE_SCALE
+            sin_amp, cos_amp = sin_amp * DISTANCE_SCALE, cos_amp * DISTANCE_SCALE
         ph = np.array(phases)
         ph[:, 0] = np.mod(ph[:, 0], 2.0 * math.pi)
-        series[coord] = (amp, ph, powers_arr)
+        series[coord] = (amp, ph, powers_arr, np.array(multipliers, dtype=int), sin_amp, cos_amp)
     return series
 
 
 def evaluate(terms, t):
     """The sum of the terms at the instants t (centuries), in the terms' unit."""
-    amp, ph, pw = terms
+    amp, ph, pw = terms[:3]
     t = np.atleast_1d(np.asarray(t, dtype=float))
     out = np.empty_like(t)
     chunk = max(1, 4_000_000 // max(1, len(amp)))
@@ -312,17 +329,68 @@ def j2000_rectangular(series, t):
 
 def truncate(series):
     kept = {}
-    for coord, (amp, ph, pw) in series.items():
+    for coord, columns in series.items():
+        amp, pw = columns[0], columns[2]
         keep = np.abs(amp) >= THRESHOLDS[coord]  # |t|^n <= 1 over 1900-2100
         # Within each power of t, the largest terms first.
         order = np.lexsort((-np.abs(amp), pw))
         order = order[keep[order]]
-        kept[coord] = (amp[order], ph[order], pw[order])
+        kept[coord] = tuple(column[order] for column in columns)
     return kept
+
+
+def argument_tree(kept):
+    """The combinations of fundamental arguments that the kept terms use, as a tree.
+
+    Node 0 is the zero angle; every further node is its parent plus a multiple k of one
+    fundamental argument, so that its sine and cosine come from its parent's by one complex
+    product with e^(ik arg). A combination is attached to any node already present that differs
+    from it in one argument only (by at most the largest multiple of that argument in the
+    table); failing that, a node without its last argument is added first. The longitude's
+    combinations come first, so that the longitude alone needs only the first nodes.
+    Returns the steps [(parent, argument, k)] of nodes 1.., {combination: node}, the number of
+    nodes the longitude needs, and the largest multiple of each argument."""
+    largest = np.abs(np.vstack([kept[c][3] for c in (1, 2, 3)])).max(axis=0)
+    zero = (0,) * 13
+    node_of = {zero: 0}
+    steps = []
+    # For each argument j, the nodes by their combination with argument j left out.
+    without = [{zero: [0]} for _ in range(13)]
+    combos = [zero]
+
+    def add(v, parent, j):
+        node_of[v] = len(combos)
+        combos.append(v)
+        steps.append((parent, j, v[j] - combos[parent][j]))
+        for i in range(13):
+            without[i].setdefault(v[:i] + (0,) + v[i + 1:], []).append(node_of[v])
+
+    def attach(v):
+        if v in node_of:
+            return
+        for j in range(13):
+            for n in without[j].get(v[:j] + (0,) + v[j + 1:], []):
+                if abs(v[j] - combos[n][j]) <= largest[j]:
+                    add(v, n, j)
+                    return
+        j = max(i for i in range(13) if v[i])
+        shorter = v[:j] + (0,) + v[j + 1:]
+        attach(shorter)
+        add(v, node_of[shorter], j)
+
+    key = lambda v: (sum(1 for x in v if x), v)
+    for coord in (1, 2, 3):
+        for v in sorted({tuple(int(x) for x in row) for row in kept[coord][3]}, key=key):
+            attach(v)
+        if coord == 1:
+            longitude_nodes = len(combos)
+    return steps, node_of, longitude_nodes, [int(x) for x in largest]
 
 
 def render(kept, series):
     lon = longitude_of_date_polynomial()
+    args, _ = fundamental_arguments()
+    steps, node_of, longitude_nodes, largest = argument_tree(kept)
     out = [
         "// ELP/MPP02, the Moon: geocentric longitude and latitude (arcseconds) and distance (km).",
         "// Published by Chapront & Francou (2003), A&A 404, 735: files ELP_MAIN.S1-S3 and",
@@ -330,29 +398,63 @@ def render(kept, series):
         "// corrections of the secular terms. Written by scripts/elpmpp02_truncate.py: do not edit",
         "// by hand.",
         "//",
-        "// Each row {A, {c0, c1, c2, c3, c4}} is the term A t^n sin(c0 + c1 t + ... + c4 t^4), t in",
-        "// Julian centuries of TDB from J2000.0, phases in radians; the amplitudes of the main",
-        "// problem are corrected for the fitted constants, cosines and Poisson pairs S sin + C cos",
-        "// are written as one sine, distances are scaled to DE405's a0. A term is kept when |A|",
-        "// (its largest size over 1900-2100 times |t|^n) reaches " +
+        "// Each term is t^n (S sin(psi) + C cos(psi)), t in Julian centuries of TDB from J2000.0,",
+        "// psi an integer combination of the 13 fundamental arguments D, F, l, l', Me, V, T, Ma, J,",
+        "// S, U, N and zeta (the main problem: of D, F, l and l' only). The amplitudes of the main",
+        "// problem are corrected for the fitted constants, distances are scaled to DE405's a0. A",
+        "// term is kept when its largest size over 1900-2100, sqrt(S^2 + C^2) |t|^n, reaches " +
         ", ".join(f"{THRESHOLDS[c]:g}" for c in (1, 2, 3)) + " (\", \", km).",
+        "",
+        "// One step of the tree of combinations: node i + 1 is node `parent` plus `multiple` times",
+        "// the fundamental argument `argument`; node 0 is the zero angle.",
+        "struct elp_step {",
+        "    unsigned short parent;",
+        "    unsigned char argument;",
+        "    signed char multiple;",
+        "};",
+        "",
+        "// One term: S sin(psi) + C cos(psi), psi the angle of node `combination`.",
+        "struct elp_term {",
+        "    double sine;",
+        "    double cosine;",
+        "    unsigned short combination;",
+        "};",
         "",
         "// The mean longitude of the Moon from the mean equinox of date, W1 + p_A + dp t",
         "// (arcseconds, coefficients of t^0 to t^4).",
         "inline constexpr double kMoonMeanLongitudeOfDate[5] = {" +
         ", ".join(repr(c) for c in lon) + "};",
+        "",
+        "// The fundamental arguments D, F, l, l', Me, V, T, Ma, J, S, U, N, zeta (radians,",
+        "// coefficients of t^0 to t^4), and the largest multiple of each that the tree uses.",
+        "inline constexpr int kElpArgumentCount = 13;",
+        "inline constexpr double kElpArguments[kElpArgumentCount][5] = {",
     ]
+    for a in args:
+        out.append("    {" + ", ".join(repr(float(c)) for c in a) + "},")
+    out.append("};")
+    out.append("inline constexpr int kElpLargestMultiple[kElpArgumentCount] = {" +
+               ", ".join(str(k) for k in largest) + "};")
+    out.append("")
+    out.append(f"// {len(steps)} steps to the {len(steps) + 1} nodes; the longitude's terms use "
+               f"the first {longitude_nodes}.")
+    out.append("inline constexpr elp_step kElpSteps[] = {")
+    for i in range(0, len(steps), 8):
+        out.append("    " + " ".join(f"{{{p}, {j}, {k}}}," for p, j, k in steps[i:i + 8]))
+    out.append("};")
+    out.append(f"inline constexpr unsigned short kElpLongitudeNodes = {longitude_nodes};")
     for coord in (1, 2, 3):
         name = NAMES[coord]
-        amp, ph, pw = kept[coord]
+        pw, mult, sin_amp, cos_amp = kept[coord][2:]
         full_pw = series[coord][2]
         counts = [f"{int((pw == n).sum())}/{int((full_pw == n).sum())}" for n in range(4)]
         ends = [int((pw <= n).sum()) for n in range(4)]
         out.append("")
         out.append(f"// {name}: kept/published terms of t^0 to t^3: {', '.join(counts)}.")
         out.append(f"inline constexpr elp_term kMoon{name}[] = {{")
-        for a, p in zip(amp, ph):
-            out.append(f"    {{{a!r}, {{{', '.join(repr(float(c)) for c in p)}}}}},")
+        for m, a, b in zip(mult, sin_amp, cos_amp):
+            node = node_of[tuple(int(x) for x in m)]
+            out.append(f"    {{{float(a)!r}, {float(b)!r}, {node}}},")
         out.append("};")
         out.append("// Index one past the last term of each power of t, 0 to 3.")
         out.append(f"inline constexpr unsigned short kMoon{name}End[4] = {{" +
@@ -387,6 +489,26 @@ def compare(series, kept, step):
         if worst[coord - 1] > TOLERANCES[coord]:
             print(f"  {NAMES[coord]} exceeds its tolerance")
             ok = False
+    # The periodic sums of the table as written, each term's combination read back from the steps
+    # of the tree.
+    steps, node_of, _, _ = argument_tree(kept)
+    combos = [np.zeros(13, dtype=int)]
+    for parent, j, k in steps:
+        combos.append(combos[parent].copy())
+        combos[-1][j] += k
+    args, _ = fundamental_arguments()
+    angles = np.array(combos) @ args @ np.vstack([t ** k for k in range(5)])
+    table = []
+    for coord in (1, 2, 3):
+        pw, mult, sin_amp, cos_amp = kept[coord][2:]
+        nodes = [node_of[tuple(int(x) for x in m)] for m in mult]
+        table.append(sum((sin_amp[:, None] * np.sin(angles[nodes]) + cos_amp[:, None] *
+                          np.cos(angles[nodes]))[pw == n].sum(axis=0) * t ** n for n in range(4)))
+    same = [np.abs(table[c - 1] - evaluate(kept[c], t)).max() for c in (1, 2, 3)]
+    print(f"the table as written - the truncated series: longitude {same[0]:.2g}\", latitude "
+          f"{same[1]:.2g}\", distance {same[2]:.2g} km (tolerance {REWRITE_TOLERANCE:g})")
+    if max(same) > REWRITE_TOLERANCE:
+        ok = False
     t8 = (np.array([jd for jd, _ in CHECK_VALUES]) - J2000) / DAYS_PER_CENTURY
     xyz = j2000_rectangular(series, t8)
     print("full series against the authors' check values (table 8, DE405), J2000 x, y, z (km):")

@@ -1,10 +1,13 @@
 // The truncated ELP/MPP02 Moon against the whole theory (a fixture written by
-// scripts/elpmpp02_truncate.py) and against the check values that its authors publish.
+// scripts/elpmpp02_truncate.py), against the check values that its authors publish, and the fast
+// evaluation against a direct one of the same table.
 #include "ephemeris/elpmpp02.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +15,8 @@
 
 namespace tsukihi {
 namespace {
+
+#include "ephemeris/elpmpp02_terms.inc"
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -96,6 +101,96 @@ TEST(Elpmpp02, AgreesWithTheAuthorsCheckValues) {
         const double radius = std::hypot(c.xyz[0], c.xyz[1], c.xyz[2]);
         EXPECT_LT(miss / radius * 206264.8, 0.2) << miss << " km";
     }
+}
+
+// The table evaluated term by term, the way the series are written: each term's phase a
+// polynomial in t (its integer combination of the fundamental arguments' polynomials, read off the
+// tree, plus atan2(C, S)) and one libm sine of it, A t^n sin(phase) with A = hypot(S, C).
+class direct_series {
+  public:
+    direct_series()
+        : longitude_(terms(kMoonLongitude, kMoonLongitudeEnd)),
+          latitude_(terms(kMoonLatitude, kMoonLatitudeEnd)),
+          distance_(terms(kMoonDistance, kMoonDistanceEnd)) {}
+
+    moon_position at(double jd) const {
+        const double t = (jd - 2451545.0) / 36525.0;
+        const double* w = kMoonMeanLongitudeOfDate;
+        // The mean longitude as the library forms it: at 1.7e9" one rounding is 2.4e-7".
+        const double mean =
+            w[0] + w[1] * t + w[2] * (t * t) + w[3] * (t * t * t) + w[4] * (t * t * t * t);
+        const double turns = std::floor(mean / 1296000.0);
+        const double longitude = (mean - turns * 1296000.0 + sum(longitude_, t)) / 3600.0;
+        return {std::fmod(longitude, 360.0), sum(latitude_, t) / 3600.0, sum(distance_, t)};
+    }
+
+  private:
+    struct term {
+        double amplitude;
+        int power;
+        double phase[5];
+    };
+
+    static std::vector<term> terms(const elp_term* table, const unsigned short (&end)[4]) {
+        constexpr int nodes = static_cast<int>(sizeof kElpSteps / sizeof kElpSteps[0]) + 1;
+        std::vector<std::vector<int>> combination(nodes, std::vector<int>(kElpArgumentCount, 0));
+        for (int i = 1; i < nodes; ++i) {
+            const elp_step& step = kElpSteps[i - 1];
+            combination[i] = combination[step.parent];
+            combination[i][step.argument] += step.multiple;
+        }
+        std::vector<term> out;
+        for (int i = 0; i < end[3]; ++i) {
+            term row{std::hypot(table[i].sine, table[i].cosine),
+                     static_cast<int>(std::upper_bound(end, end + 4, i) - end),
+                     {std::atan2(table[i].cosine, table[i].sine), 0.0, 0.0, 0.0, 0.0}};
+            for (int j = 0; j < kElpArgumentCount; ++j) {
+                for (int k = 0; k < 5; ++k) {
+                    row.phase[k] += combination[table[i].combination][j] * kElpArguments[j][k];
+                }
+            }
+            out.push_back(row);
+        }
+        return out;
+    }
+
+    static double sum(const std::vector<term>& terms, double t) {
+        double total = 0.0;
+        for (const term& row : terms) {
+            const double* c = row.phase;
+            const double angle = c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * c[4])));
+            total += row.amplitude * std::pow(t, row.power) * std::sin(angle);
+        }
+        return total;
+    }
+
+    std::vector<term> longitude_, latitude_, distance_;
+};
+
+// The sines and cosines by products of the arguments' rotations change the position by rounding
+// only: within 1e-6" and 1e-6 km of the direct evaluation, every 2.9 days over 1901-2099.
+TEST(Elpmpp02, FastEvaluationEqualsTheDirectOneOver1901To2099) {
+    const direct_series direct;
+    double worst[4] = {0.0, 0.0, 0.0, 0.0};
+    for (double jd = 2415385.5; jd < 2488069.5; jd += 2.9) {
+        const moon_position fast = moon_geocentric(jd);
+        const moon_position slow = direct.at(jd);
+        worst[0] = std::max(
+            worst[0], std::abs(std::remainder(fast.longitude - slow.longitude, 360.0)) * 3600.0);
+        worst[1] = std::max(worst[1], std::abs(fast.latitude - slow.latitude) * 3600.0);
+        worst[2] = std::max(worst[2], std::abs(fast.distance - slow.distance));
+        worst[3] = std::max(worst[3], std::abs(std::remainder(
+                                          moon_geocentric_longitude(jd) - fast.longitude, 360.0)) *
+                                          3600.0);
+    }
+    std::printf(
+        "fast - direct, 1901-2099: longitude %.3g\", latitude %.3g\", distance %.3g km; "
+        "longitude alone - longitude %.3g\"\n",
+        worst[0], worst[1], worst[2], worst[3]);
+    EXPECT_LT(worst[0], 1e-6);
+    EXPECT_LT(worst[1], 1e-6);
+    EXPECT_LT(worst[2], 1e-6);
+    EXPECT_LT(worst[3], 1e-6);
 }
 
 }  // namespace

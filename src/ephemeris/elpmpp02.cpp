@@ -3,17 +3,11 @@
 #include <cmath>
 #include <cstddef>
 
+#include "math/angles.h"
 #include "time/epochs.h"
 
 namespace tsukihi {
 namespace {
-
-// One term A t^n sin(c0 + c1 t + c2 t^2 + c3 t^3 + c4 t^4) of the theory: A in arcseconds or km,
-// the phase's coefficients in radians per Julian century to the k-th power.
-struct elp_term {
-    double amplitude;
-    double phase[5];
-};
 
 #include "ephemeris/elpmpp02_terms.inc"
 
@@ -21,41 +15,151 @@ static_assert(kMoonLongitudeEnd[3] == sizeof kMoonLongitude / sizeof kMoonLongit
 static_assert(kMoonLatitudeEnd[3] == sizeof kMoonLatitude / sizeof kMoonLatitude[0]);
 static_assert(kMoonDistanceEnd[3] == sizeof kMoonDistance / sizeof kMoonDistance[0]);
 
+constexpr int kNodeCount = static_cast<int>(sizeof kElpSteps / sizeof kElpSteps[0]) + 1;
+static_assert(kElpLongitudeNodes <= kNodeCount);
+
 constexpr double kArcsecondsPerDegree = 3600.0;
+
+// e^(i psi) as its cosine and sine.
+struct rotation {
+    double cosine;
+    double sine;
+};
+
+inline rotation operator*(const rotation& a, const rotation& b) {
+    return {a.cosine * b.cosine - a.sine * b.sine, a.sine * b.cosine + a.cosine * b.sine};
+}
+
+// Where the multiples -K..K of each fundamental argument start in one table, K its largest
+// multiple in the tree.
+struct multiple_layout {
+    int start[kElpArgumentCount];
+    int size;
+};
+constexpr multiple_layout layout_multiples() {
+    multiple_layout layout{};
+    for (int j = 0; j < kElpArgumentCount; ++j) {
+        layout.start[j] = layout.size;
+        layout.size += 2 * kElpLargestMultiple[j] + 1;
+    }
+    return layout;
+}
+constexpr multiple_layout kMultiples = layout_multiples();
+
+// The tree's steps with the place of their factor e^(ik arg) in that table.
+struct indexed_step {
+    unsigned short parent;
+    unsigned short factor;
+};
+struct indexed_steps {
+    indexed_step step[kNodeCount - 1];
+};
+constexpr indexed_steps index_steps() {
+    indexed_steps out{};
+    for (int i = 0; i < kNodeCount - 1; ++i) {
+        const elp_step& step = kElpSteps[i];
+        out.step[i] = {step.parent, static_cast<unsigned short>(kMultiples.start[step.argument] +
+                                                                kElpLargestMultiple[step.argument] +
+                                                                step.multiple)};
+    }
+    return out;
+}
+constexpr indexed_steps kSteps = index_steps();
+
+// Every term's angle is an integer combination of the 13 fundamental arguments, so their sines and
+// cosines follow from the arguments' by products instead of a sine each: one sine and cosine per
+// argument, its multiples by repeated rotation, then each node of the tree of combinations from
+// its parent by one complex product. The first `count` nodes are set (the longitude needs only
+// the first kElpLongitudeNodes). The products round at a few parts in 1e16 each, along chains
+// of at most some 50 of them: over 1901-2099 the position stays within 2e-8" and 3e-8 km of one
+// sine per term of the same table.
+void combinations(double t, int count, rotation* nodes) {
+    rotation multiples[kMultiples.size];
+    for (int j = 0; j < kElpArgumentCount; ++j) {
+        const double* c = kElpArguments[j];
+        const double angle = c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * c[4])));
+        TSUKIHI_TRIG_CALL(angle);
+        TSUKIHI_TRIG_CALL(angle);
+        rotation unit;
+#if defined(__GLIBC__)
+        ::sincos(angle, &unit.sine, &unit.cosine);
+#else
+        unit.sine = std::sin(angle);
+        unit.cosine = std::cos(angle);
+#endif
+        rotation* zero = multiples + kMultiples.start[j] + kElpLargestMultiple[j];
+        zero[0] = {1.0, 0.0};
+        for (int k = 1; k <= kElpLargestMultiple[j]; ++k) {
+            zero[k] = zero[k - 1] * unit;
+            zero[-k] = {zero[k].cosine, -zero[k].sine};
+        }
+    }
+    nodes[0] = {1.0, 0.0};
+    for (int i = 1; i < count; ++i) {
+        const indexed_step& step = kSteps.step[i - 1];
+        nodes[i] = nodes[step.parent] * multiples[step.factor];
+    }
+}
 
 // The sum of one coordinate's series: each power of t's terms summed in the order of the table,
 // then the powers joined from the highest down.
-double sum_series(const elp_term* terms, const unsigned short (&end)[4], const double (&t)[5]) {
+double sum_series(const elp_term* terms, const unsigned short (&end)[4], const rotation* nodes,
+                  double t) {
     double total = 0.0;
     for (int power = 3; power >= 0; --power) {
         const std::size_t first = power == 0 ? 0 : end[power - 1];
-        double sum = 0.0;
-        for (std::size_t i = first; i < end[power]; ++i) {
-            const double* c = terms[i].phase;
-            const double argument = c[0] + c[1] * t[1] + c[2] * t[2] + c[3] * t[3] + c[4] * t[4];
-            sum += terms[i].amplitude * std::sin(argument);
+        // Four partial sums, so that the additions need not wait for one another.
+        double sums[4] = {0.0, 0.0, 0.0, 0.0};
+        std::size_t i = first;
+        for (; i + 4 <= end[power]; i += 4) {
+            for (std::size_t k = 0; k < 4; ++k) {
+                const elp_term& term = terms[i + k];
+                const rotation& angle = nodes[term.combination];
+                sums[k] += term.sine * angle.sine + term.cosine * angle.cosine;
+            }
         }
-        total = total * t[1] + sum;
+        for (; i < end[power]; ++i) {
+            const rotation& angle = nodes[terms[i].combination];
+            sums[0] += terms[i].sine * angle.sine + terms[i].cosine * angle.cosine;
+        }
+        total = total * t + ((sums[0] + sums[1]) + (sums[2] + sums[3]));
     }
     return total;
+}
+
+double centuries(double jd_tt) {
+    return (jd_tt - kJ2000) / kDaysPerJulianCentury;
+}
+
+// The longitude of date in degrees, [0, 360), from the periodic part in arcseconds.
+double longitude_of_date(double t, double periodic) {
+    const double* w = kMoonMeanLongitudeOfDate;
+    const double mean_longitude =
+        w[0] + w[1] * t + w[2] * (t * t) + w[3] * (t * t * t) + w[4] * (t * t * t * t);
+    // The mean longitude reaches 1.7e9": its whole turns go before the periodic part is added.
+    const double turns = std::floor(mean_longitude / (360.0 * kArcsecondsPerDegree));
+    const double longitude =
+        (mean_longitude - turns * 360.0 * kArcsecondsPerDegree + periodic) / kArcsecondsPerDegree;
+    const double reduced = std::fmod(longitude, 360.0);
+    return reduced < 0.0 ? reduced + 360.0 : reduced;
 }
 
 }  // namespace
 
 moon_position moon_geocentric(double jd_tt) {
-    const double tc = (jd_tt - kJ2000) / kDaysPerJulianCentury;
-    const double t[5] = {1.0, tc, tc * tc, tc * tc * tc, tc * tc * tc * tc};
-    const double* w = kMoonMeanLongitudeOfDate;
-    const double mean_longitude = w[0] + w[1] * t[1] + w[2] * t[2] + w[3] * t[3] + w[4] * t[4];
-    // The mean longitude reaches 1.7e9": its whole turns go before the periodic part is added.
-    const double turns = std::floor(mean_longitude / (360.0 * kArcsecondsPerDegree));
-    const double longitude = (mean_longitude - turns * 360.0 * kArcsecondsPerDegree +
-                              sum_series(kMoonLongitude, kMoonLongitudeEnd, t)) /
-                             kArcsecondsPerDegree;
-    const double reduced = std::fmod(longitude, 360.0);
-    return {reduced < 0.0 ? reduced + 360.0 : reduced,
-            sum_series(kMoonLatitude, kMoonLatitudeEnd, t) / kArcsecondsPerDegree,
-            sum_series(kMoonDistance, kMoonDistanceEnd, t)};
+    const double t = centuries(jd_tt);
+    rotation nodes[kNodeCount];
+    combinations(t, kNodeCount, nodes);
+    return {longitude_of_date(t, sum_series(kMoonLongitude, kMoonLongitudeEnd, nodes, t)),
+            sum_series(kMoonLatitude, kMoonLatitudeEnd, nodes, t) / kArcsecondsPerDegree,
+            sum_series(kMoonDistance, kMoonDistanceEnd, nodes, t)};
+}
+
+double moon_geocentric_longitude(double jd_tt) {
+    const double t = centuries(jd_tt);
+    rotation nodes[kElpLongitudeNodes];
+    combinations(t, kElpLongitudeNodes, nodes);
+    return longitude_of_date(t, sum_series(kMoonLongitude, kMoonLongitudeEnd, nodes, t));
 }
 
 }  // namespace tsukihi

@@ -20,4 +20,8 @@ struct moon_position {
 // constant; the latitude as the theory gives it.
 moon_position moon_geocentric(double jd_tt);
 
+// The longitude of moon_geocentric(jd_tt) alone, the same value, for searches that need no
+// latitude or distance: half the terms and two thirds of the combinations of arguments.
+double moon_geocentric_longitude(double jd_tt);
+
 }  // namespace tsukihi
