@@ -41,7 +41,7 @@ TEST(Elpmpp02, TruncatedSeriesStaysWithinItsTolerancesOfTheFullTheory) {
     ASSERT_EQ(rows.size(), 14u);
     for (const full_series_row& row : rows) {
         SCOPED_TRACE(row.jd);
-        const moon_position moon = moon_geocentric(row.jd);
+        const lunar_position moon = moon_geocentric(row.jd);
         EXPECT_GE(moon.longitude, 0.0);
         EXPECT_LT(moon.longitude, 360.0);
         const double dlon = std::remainder(moon.longitude - row.longitude, 360.0) * 3600.0;
@@ -54,7 +54,7 @@ TEST(Elpmpp02, TruncatedSeriesStaysWithinItsTolerancesOfTheFullTheory) {
 // The authors' rectangular coordinates in the inertial mean ecliptic and equinox of J2000, from
 // the position of date: the longitude goes back by their p_A + dp t to the theory's departure
 // point, then Laskar's P and Q turn the ecliptic of date to that of J2000 (their section 5.1).
-void j2000_rectangular(double jd, const moon_position& moon, double (&xyz)[3]) {
+void j2000_rectangular(double jd, const lunar_position& moon, double (&xyz)[3]) {
     const double t = (jd - 2451545.0) / 36525.0;
     const double precession = (5029.0966 - 0.29965) * t + 1.1120 * t * t + 0.000077 * t * t * t -
                               0.00002353 * t * t * t * t;

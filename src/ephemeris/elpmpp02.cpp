@@ -42,7 +42,7 @@ double sum_series(const elp_term* terms, const unsigned short (&end)[4], const d
 
 }  // namespace
 
-moon_position moon_geocentric(double jd_tt) {
+lunar_position moon_geocentric(double jd_tt) {
     const double tc = (jd_tt - kJ2000) / kDaysPerJulianCentury;
     const double t[5] = {1.0, tc, tc * tc, tc * tc * tc, tc * tc * tc * tc};
     const double* w = kMoonMeanLongitudeOfDate;
