@@ -292,10 +292,31 @@ TEST(LunarPhaseInstant, PhasesFollowInOrderAtTheirElongations) {
     }
 }
 
+// The short series' estimate of every phase of 1901-2099 against its precise instant: the
+// margin that the dates of the calendar and of the day lean on (kPhaseEstimateError, 300 s) is
+// more than three times the largest difference (81 s).
+TEST(LunarPhaseInstant, EstimatesWithinTheirMargin) {
+    double largest = 0.0;
+    int count = 0;
+    for (double guess = jd_of(1901, 1, 1); guess < jd_of(2100, 1, 1); guess += 29.530589) {
+        for (int quarter = 0; quarter < 4; ++quarter, ++count) {
+            const double near = guess + quarter * 29.530589 / 4.0;
+            const double estimate = lunar_phase_estimate(quarter, near);
+            largest = std::fmax(largest, std::fabs(estimate - lunar_phase_instant(quarter, near)));
+        }
+    }
+    EXPECT_GT(count, 9800);
+    EXPECT_LT(largest / kSecond, 90.0);
+    EXPECT_LT(largest, kPhaseEstimateError / 3.0);
+    EXPECT_GT(largest / kSecond, 30.0);  // the two are not the same computation
+}
+
 TEST(LunarPhaseInstant, RejectsQuartersOutsideTheFour) {
     const double near = jd_of(2026, 1, 1);
     for (int quarter : {-1, 4, 90}) EXPECT_TRUE(std::isnan(lunar_phase_instant(quarter, near)));
     EXPECT_TRUE(std::isnan(lunar_phase_instant(0, NAN)));
+    EXPECT_TRUE(std::isnan(lunar_phase_estimate(4, near)));
+    EXPECT_TRUE(std::isnan(lunar_phase_estimate(0, NAN)));
 }
 
 TEST(MoonPhaseAt, FractionThroughALunation) {

@@ -27,7 +27,8 @@ constexpr int kMaxEvaluations = 30;
 constexpr double kSmallestStep = 1e-9;
 
 // A first guess of a principal phase is solved on the short series of the Sun and the Moon
-// (within about 100 s of the precise instant) to 0.001 degree, some 7 s of the Moon's motion.
+// (within 81 s of the precise instant over 1901-2099) to 0.001 degree, some 7 s of the Moon's
+// motion.
 constexpr double kGuessTolerance = 1e-3;
 // The precise search ends once its step falls under 1e-6 day (0.086 s): the step's rate is then
 // a secant within 1e-3 of the true one, leaving well under a millisecond.
@@ -111,18 +112,32 @@ double solar_longitude_instant(double target_degrees, double jd_ut_near) {
     return std::isfinite(jd_tt) ? jd_ut_from_tt(jd_tt) : kNotANumber;
 }
 
-double lunar_phase_instant(int quarter, double jd_ut_near) {
-    if (quarter < 0 || quarter > 3 || !std::isfinite(jd_ut_near)) return kNotANumber;
+namespace {
+
+// The phase of the short series, found from any distance within half a lunation: JD of TT and
+// the elongation's rate there.
+root phase_guess(int quarter, double jd_ut_near) {
+    if (quarter < 0 || quarter > 3 || !std::isfinite(jd_ut_near)) return {kNotANumber, 0.0};
     const double target = 90.0 * quarter;
-    // The phase of the short series, found from any distance within half a lunation...
-    const auto guess_rest = [target](double jd_tt) {
+    const auto rest = [target](double jd_tt) {
         const double t = julian_years(jd_tt);
         return signed_angle(moon_longitude_series(t) - sun_longitude_series(t) - target);
     };
-    const root guess =
-        solve(guess_rest, jd_tt_from_ut(jd_ut_near), kMeanElongationRate, kGuessTolerance);
+    return solve(rest, jd_tt_from_ut(jd_ut_near), kMeanElongationRate, kGuessTolerance);
+}
+
+}  // namespace
+
+double lunar_phase_estimate(int quarter, double jd_ut_near) {
+    const double jd_tt = phase_guess(quarter, jd_ut_near).jd;
+    return std::isfinite(jd_tt) ? jd_ut_from_tt(jd_tt) : kNotANumber;
+}
+
+double lunar_phase_instant(int quarter, double jd_ut_near) {
+    const root guess = phase_guess(quarter, jd_ut_near);
     if (!std::isfinite(guess.jd)) return kNotANumber;
-    // ...then the precise one from there.
+    // The precise phase from there.
+    const double target = 90.0 * quarter;
     const auto rest = [target](double jd_tt) {
         return signed_angle(apparent_elongation(jd_tt, moon_apparent(jd_tt)) - target);
     };

@@ -22,6 +22,16 @@ enum lunar_quarter : int { kNewMoon = 0, kFirstQuarter = 1, kFullMoon = 2, kLast
 // for a quarter outside 0 to 3 or a jd_ut_near that is not a finite number.
 double lunar_phase_instant(int quarter, double jd_ut_near);
 
+// The instant (JD UT) of the phase quarter on the library's short series of the Sun and the
+// Moon, the same phase that lunar_phase_instant finds from jd_ut_near, within
+// kPhaseEstimateError of its instant. For the callers that need only the date of a phase: where
+// the estimate lies farther than that from midnight, the precise instant falls on its date. NaN
+// as lunar_phase_instant.
+double lunar_phase_estimate(int quarter, double jd_ut_near);
+// 81 s is the largest difference over 1901-2099 (tests/instants_test.cpp): more than three times
+// that.
+inline constexpr double kPhaseEstimateError = 300.0 / 86400.0;  // days
+
 struct moon_phase {
     double elongation;            // degrees [0, 360): Moon's longitude minus the Sun's
     double phase_angle;           // degrees [0, 180]: Sun - Moon - Earth; 180 at the new moon
