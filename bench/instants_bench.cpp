@@ -1,8 +1,12 @@
 // Benchmarks of the precise instants: one apparent longitude of the Sun, the Moon's phase at an
-// instant, one position (and one longitude) of the ELP/MPP02 Moon, and a year's solar terms and
-// seasonal days and a year's principal phases.
+// instant, one position (and one longitude) of the ELP/MPP02 Moon, a year's solar terms and
+// seasonal days, a year's principal phases, and the calendar of a year (the lunisolar dates from
+// the new moons and 中気).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+
+#include "calendar/calendar_days.h"
 #include "ephemeris/elpmpp02.h"
 #include "ephemeris/precise_sun.h"
 #include "instants/instants.h"
@@ -85,6 +89,18 @@ void year_of_phases(benchmark::State& state) {
     }
 }
 BENCHMARK(year_of_phases)->Unit(benchmark::kMicrosecond);
+
+// The calendar of the 365 dates of 2026 in one run, as tsukihi_calendar_days gives it: the new
+// moons and 中気 of the lunisolar months about the year, then each date's names.
+void calendar_of_year(benchmark::State& state) {
+    const std::int64_t first = tsukihi::days_from_civil(2026, 1, 1);
+    static tsukihi::calendar_day days[365];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tsukihi::calendar_days(first, 365, days));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(calendar_of_year)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -121,9 +121,8 @@ TEST(CalendarApi, HolidayDatesOfTheCabinetOfficeList1955To2027) {
 // The first days of the lunar months of 1901-2099 are the JST dates of PyEphem's new moons
 // (tests/data/new_moons_pyephem.csv, to the second), except where a new moon lies within a
 // minute of midnight, where the two ephemerides may fall on either side, and on 2074-08-22/23:
-// the library's new moon at 00:00:05 JST on the 23rd, PyEphem's at 23:58:50 on the 22nd, whose
-// Delta T extrapolation
-// runs 80 s ahead of the library's by then.
+// the library's new moon at 00:00:12 JST on the 23rd, PyEphem's at 23:58:50 on the 22nd, whose
+// Delta T extrapolation runs 80 s ahead of the library's by then.
 TEST(CalendarApi, MonthStartsAgreeWithAnIndependentEphemeris) {
     std::set<std::int64_t> reference, near_midnight;
     for (const std::string& line : data_lines("new_moons_pyephem.csv")) {

@@ -46,7 +46,7 @@ TEST(Elpmpp02, TruncatedSeriesStaysWithinItsTolerancesOfTheFullTheory) {
     ASSERT_EQ(rows.size(), 14u);
     for (const full_series_row& row : rows) {
         SCOPED_TRACE(row.jd);
-        const moon_position moon = moon_geocentric(row.jd);
+        const lunar_position moon = moon_geocentric(row.jd);
         EXPECT_GE(moon.longitude, 0.0);
         EXPECT_LT(moon.longitude, 360.0);
         const double dlon = std::remainder(moon.longitude - row.longitude, 360.0) * 3600.0;
@@ -59,7 +59,7 @@ TEST(Elpmpp02, TruncatedSeriesStaysWithinItsTolerancesOfTheFullTheory) {
 // The authors' rectangular coordinates in the inertial mean ecliptic and equinox of J2000, from
 // the position of date: the longitude goes back by their p_A + dp t to the theory's departure
 // point, then Laskar's P and Q turn the ecliptic of date to that of J2000 (their section 5.1).
-void j2000_rectangular(double jd, const moon_position& moon, double (&xyz)[3]) {
+void j2000_rectangular(double jd, const lunar_position& moon, double (&xyz)[3]) {
     const double t = (jd - 2451545.0) / 36525.0;
     const double precession = (5029.0966 - 0.29965) * t + 1.1120 * t * t + 0.000077 * t * t * t -
                               0.00002353 * t * t * t * t;
@@ -113,7 +113,7 @@ class direct_series {
           latitude_(terms(kMoonLatitude, kMoonLatitudeEnd)),
           distance_(terms(kMoonDistance, kMoonDistanceEnd)) {}
 
-    moon_position at(double jd) const {
+    lunar_position at(double jd) const {
         const double t = (jd - 2451545.0) / 36525.0;
         const double* w = kMoonMeanLongitudeOfDate;
         // The mean longitude as the library forms it: at 1.7e9" one rounding is 2.4e-7".
@@ -173,8 +173,8 @@ TEST(Elpmpp02, FastEvaluationEqualsTheDirectOneOver1901To2099) {
     const direct_series direct;
     double worst[4] = {0.0, 0.0, 0.0, 0.0};
     for (double jd = 2415385.5; jd < 2488069.5; jd += 2.9) {
-        const moon_position fast = moon_geocentric(jd);
-        const moon_position slow = direct.at(jd);
+        const lunar_position fast = moon_geocentric(jd);
+        const lunar_position slow = direct.at(jd);
         worst[0] = std::max(
             worst[0], std::abs(std::remainder(fast.longitude - slow.longitude, 360.0)) * 3600.0);
         worst[1] = std::max(worst[1], std::abs(fast.latitude - slow.latitude) * 3600.0);

@@ -1,6 +1,6 @@
-// The precise Sun (VSOP87 on the IAU 2006 precession, IAU 2000B nutation, aberration), Delta T, and
-// the instants solved on them: the Sun reaching a longitude, the Moon's principal phases, and the
-// Moon's phase at an instant.
+// The precise Sun (VSOP87 on the IAU 2006 precession, IAU 2000B nutation, aberration), the apparent
+// Moon (ELP/MPP02, light-time, nutation), Delta T, and the instants solved on them: the Sun
+// reaching a longitude, the Moon's principal phases, and the Moon's phase at an instant.
 #include "instants/instants.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ephemeris/elpmpp02.h"
 #include "ephemeris/nutation.h"
+#include "ephemeris/precise_moon.h"
 #include "ephemeris/precise_sun.h"
 #include "ephemeris/vsop87_earth.h"
 #include "math/angles.h"
@@ -206,9 +208,37 @@ TEST(SolarLongitudeInstant, TargetsBeyondOneTurnAndNearestCrossing) {
     EXPECT_TRUE(std::isnan(solar_longitude_instant(0.0, INFINITY)));
 }
 
+// The apparent Moon is ELP/MPP02's geometric place where the light left it: behind by the Moon's
+// motion over the light-time (its rate, taken here from the theory by a central difference, times
+// distance / c), 0.6" to 0.8", plus the nutation in longitude. Across 1901-2099, every 9.1 days.
+TEST(PreciseMoon, ApparentPlaceIsTheLightTimeBehindWithNutation) {
+    constexpr double kLightKmPerDay = 299792.458 * 86400.0;
+    int count = 0;
+    for (double jd = jd_of(1901, 1, 1); jd < jd_of(2100, 1, 1); jd += 9.1, ++count) {
+        const lunar_position apparent = moon_apparent(jd);
+        const lunar_position geometric = moon_geocentric(jd);
+        const double rate = signed_difference(moon_geocentric(jd + 0.01).longitude,
+                                              moon_geocentric(jd - 0.01).longitude) /
+                            0.02;
+        const double light_time =
+            signed_difference(apparent.longitude - nutation_iau2000b(jd).longitude,
+                              geometric.longitude) /
+            kArcsecond;
+        ASSERT_GT(light_time, -0.85) << jd;
+        ASSERT_LT(light_time, -0.55) << jd;
+        EXPECT_NEAR(light_time, -rate * geometric.distance / kLightKmPerDay / kArcsecond, 0.002)
+            << jd;
+        EXPECT_NEAR(apparent.latitude, geometric.latitude, 0.1 * kArcsecond) << jd;
+        EXPECT_NEAR(apparent.distance, geometric.distance, 1.0) << jd;
+    }
+    EXPECT_GT(count, 7900);
+}
+
 // The phases of 2026 to the minute (UT), as the National Astronomical Observatory of Japan and
-// the U.S. Naval Observatory publish them. The Moon comes from the library's own series, good to
-// about a minute: allowed, the half minute of the rounding and 60 s.
+// the U.S. Naval Observatory publish them. Allowed: the half minute of the rounding and 5 s, for
+// the forecasts of Delta T, which differ by a few seconds (the full moons of 28 August and 24
+// November fall 3 s and 4 s past a half minute here: PyEphem's Delta T, 5.3 s longer, puts them
+// at 04:18:27 and 14:53:29, within a second of these in TT).
 TEST(LunarPhaseInstant, PublishedPhasesOf2026) {
     const struct {
         int quarter, month, day, hour, minute;
@@ -224,12 +254,13 @@ TEST(LunarPhaseInstant, PublishedPhasesOf2026) {
     for (const auto& p : published) {
         const double expected = jd_of(2026, p.month, p.day, p.hour, p.minute);
         const double jd = lunar_phase_instant(p.quarter, expected + 3.0);
-        EXPECT_NEAR((jd - expected) / kSecond, 0.0, 90.0) << p.month << "-" << p.day;
+        EXPECT_NEAR((jd - expected) / kSecond, 0.0, 35.0) << p.month << "-" << p.day;
     }
 }
 
 TEST(LunarPhaseInstant, PhasesFollowInOrderAtTheirElongations) {
-    // A run of 50 lunations from 1901, 2000 and 2090: each phase at its elongation, the quarters
+    // A run of 50 lunations from 1901, 2000 and 2090: each phase at its elongation (to 2e-8
+    // degree, some 6 ms of the Moon's motion: the instant is solved to 0.01 s), the quarters
     // 6 to 9 days apart, new moons 29.2 to 29.9 days apart and 29.5306 days on average.
     for (int year : {1901, 2000, 2090}) {
         double guess = jd_of(year, 1, 1);
@@ -240,7 +271,7 @@ TEST(LunarPhaseInstant, PhasesFollowInOrderAtTheirElongations) {
             const int quarter = n % 4;
             const double jd = lunar_phase_instant(quarter, guess);
             const double elongation = moon_phase_at(jd).elongation;
-            EXPECT_LT(std::fabs(signed_difference(elongation, 90.0 * quarter)), 1e-7);
+            EXPECT_LT(std::fabs(signed_difference(elongation, 90.0 * quarter)), 2e-8);
             if (n > 0) {
                 EXPECT_GT(jd - previous, 6.0);
                 EXPECT_LT(jd - previous, 9.0);
@@ -261,10 +292,31 @@ TEST(LunarPhaseInstant, PhasesFollowInOrderAtTheirElongations) {
     }
 }
 
+// The short series' estimate of every phase of 1901-2099 against its precise instant: the
+// margin that the dates of the calendar and of the day lean on (kPhaseEstimateError, 300 s) is
+// more than three times the largest difference (81 s).
+TEST(LunarPhaseInstant, EstimatesWithinTheirMargin) {
+    double largest = 0.0;
+    int count = 0;
+    for (double guess = jd_of(1901, 1, 1); guess < jd_of(2100, 1, 1); guess += 29.530589) {
+        for (int quarter = 0; quarter < 4; ++quarter, ++count) {
+            const double near = guess + quarter * 29.530589 / 4.0;
+            const double estimate = lunar_phase_estimate(quarter, near);
+            largest = std::fmax(largest, std::fabs(estimate - lunar_phase_instant(quarter, near)));
+        }
+    }
+    EXPECT_GT(count, 9800);
+    EXPECT_LT(largest / kSecond, 90.0);
+    EXPECT_LT(largest, kPhaseEstimateError / 3.0);
+    EXPECT_GT(largest / kSecond, 30.0);  // the two are not the same computation
+}
+
 TEST(LunarPhaseInstant, RejectsQuartersOutsideTheFour) {
     const double near = jd_of(2026, 1, 1);
     for (int quarter : {-1, 4, 90}) EXPECT_TRUE(std::isnan(lunar_phase_instant(quarter, near)));
     EXPECT_TRUE(std::isnan(lunar_phase_instant(0, NAN)));
+    EXPECT_TRUE(std::isnan(lunar_phase_estimate(4, near)));
+    EXPECT_TRUE(std::isnan(lunar_phase_estimate(0, NAN)));
 }
 
 TEST(MoonPhaseAt, FractionThroughALunation) {

@@ -85,6 +85,18 @@ year_terms terms_of(std::int32_t year) {
     return y;
 }
 
+// A new moon near jd_ut_near for its JST date: the estimate of the short series, or the precise
+// instant where the estimate lies near a JST midnight, so that the date is the precise one's.
+double new_moon_for_date(double jd_ut_near) {
+    const double estimate = lunar_phase_estimate(kNewMoon, jd_ut_near);
+    const double local = estimate + 0.5 + kJapan / 24.0;
+    const double into_day = local - std::floor(local);
+    if (into_day < kPhaseEstimateError || into_day > 1.0 - kPhaseEstimateError) {
+        return lunar_phase_instant(kNewMoon, jd_ut_near);
+    }
+    return estimate;
+}
+
 // Every new moon and 中気 whose JST date falls in [from, to], ascending.
 bool lunisolar_inputs_for(std::int64_t from, std::int64_t to, lunisolar_inputs& in) {
     in.new_moon_count = 0;
@@ -92,9 +104,9 @@ bool lunisolar_inputs_for(std::int64_t from, std::int64_t to, lunisolar_inputs& 
     const double start = julian_day_at_midnight(from) - kJapan / 24.0;
     const double end = julian_day_at_midnight(to + 1) - kJapan / 24.0;
     // New moons: from the one before the span, a lunation at a time.
-    double jd = lunar_phase_instant(0, start);
-    if (jd > start) jd = lunar_phase_instant(0, jd - kSynodicMonth);
-    for (; jd < end; jd = lunar_phase_instant(0, jd + kSynodicMonth)) {
+    double jd = new_moon_for_date(start);
+    if (jd > start) jd = new_moon_for_date(jd - kSynodicMonth);
+    for (; jd < end; jd = new_moon_for_date(jd + kSynodicMonth)) {
         if (!std::isfinite(jd)) return false;
         if (jd < start) continue;
         if (in.new_moon_count == lunisolar_inputs::kCapacity) return false;

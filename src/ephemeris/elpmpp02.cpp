@@ -127,10 +127,6 @@ double sum_series(const elp_term* terms, const unsigned short (&end)[4], const r
     return total;
 }
 
-double centuries(double jd_tt) {
-    return (jd_tt - kJ2000) / kDaysPerJulianCentury;
-}
-
 // The longitude of date in degrees, [0, 360), from the periodic part in arcseconds.
 double longitude_of_date(double t, double periodic) {
     const double* w = kMoonMeanLongitudeOfDate;
@@ -146,8 +142,8 @@ double longitude_of_date(double t, double periodic) {
 
 }  // namespace
 
-moon_position moon_geocentric(double jd_tt) {
-    const double t = centuries(jd_tt);
+lunar_position moon_geocentric(double jd_tt) {
+    const double t = julian_centuries(jd_tt);
     rotation nodes[kNodeCount];
     combinations(t, kNodeCount, nodes);
     return {longitude_of_date(t, sum_series(kMoonLongitude, kMoonLongitudeEnd, nodes, t)),
@@ -156,7 +152,7 @@ moon_position moon_geocentric(double jd_tt) {
 }
 
 double moon_geocentric_longitude(double jd_tt) {
-    const double t = centuries(jd_tt);
+    const double t = julian_centuries(jd_tt);
     rotation nodes[kElpLongitudeNodes];
     combinations(t, kElpLongitudeNodes, nodes);
     return longitude_of_date(t, sum_series(kMoonLongitude, kMoonLongitudeEnd, nodes, t));

@@ -7,7 +7,7 @@
 
 namespace tsukihi {
 
-struct moon_position {
+struct lunar_position {
     double longitude;  // degrees, [0, 360), from the mean equinox of date along the ecliptic
     double latitude;   // degrees, from the mean ecliptic of date
     double distance;   // km, from the centre of the Earth
@@ -18,7 +18,7 @@ struct moon_position {
 // the longitude counted from the departure point of the theory's inertial ecliptic of date, plus
 // the accumulated precession p_A of Laskar (1986) with Herring's correction to the precession
 // constant; the latitude as the theory gives it.
-moon_position moon_geocentric(double jd_tt);
+lunar_position moon_geocentric(double jd_tt);
 
 // The longitude of moon_geocentric(jd_tt) alone, the same value, for searches that need no
 // latitude or distance: half the terms and two thirds of the combinations of arguments.

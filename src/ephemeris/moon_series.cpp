@@ -156,4 +156,8 @@ double moon_longitude_series(double t) {
     return p.longitude;
 }
 
+double moon_parallax_series(double t) {
+    return parallax_part(t);
+}
+
 }  // namespace tsukihi

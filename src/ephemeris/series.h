@@ -38,4 +38,8 @@ moon_position moon_ecliptic_series(double t);
 // The longitude alone, the same value as moon_series(t).longitude: for the Moon's age.
 double moon_longitude_series(double t);
 
+// The horizontal parallax alone, the same value as moon_series(t).parallax: the Moon's distance
+// to about 0.1%, for the light-time of the precise Moon.
+double moon_parallax_series(double t);
+
 }  // namespace tsukihi

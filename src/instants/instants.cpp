@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "constants.h"
+#include "ephemeris/precise_moon.h"
 #include "ephemeris/precise_sun.h"
 #include "ephemeris/series.h"
 #include "ephemeris/vsop87_earth.h"
@@ -25,40 +26,78 @@ constexpr int kMaxEvaluations = 30;
 // ends the search as well: the rest cannot come nearer zero than the day's own resolution.
 constexpr double kSmallestStep = 1e-9;
 
-// The time argument T of the library's lunar series: Julian years of TT from J2000.0. (Its
-// longitude is not reduced to one turn.)
-double lunar_time_argument(double jd_tt) {
-    return julian_years(jd_tt);
-}
+// A first guess of a principal phase is solved on the short series of the Sun and the Moon
+// (within 81 s of the precise instant over 1901-2099) to 0.001 degree, some 7 s of the Moon's
+// motion.
+constexpr double kGuessTolerance = 1e-3;
+// The precise search ends once its step falls under 1e-6 day (0.086 s): the step's rate is then
+// a secant within 1e-3 of the true one, leaving well under a millisecond.
+constexpr double kPreciseStep = 1e-6;
+
+// A search's result: the JD of TT (NaN if the search did not settle) and the slope of the rest
+// there, degrees a day (the last secant's, or the mean rate).
+struct root {
+    double jd;
+    double rate;
+};
 
 // Solves rest(jd) = 0 near jd_tt, where rest is an angle difference in (-180, 180] that grows
 // with time at about mean_rate degrees a day (kMeanSunRate, kMeanElongationRate; the divisor too
 // when a secant cannot be formed): one step at the mean rate, then secant steps
-// through the last two evaluations. Returns the JD of TT, or NaN if the search does not settle.
+// through the last two evaluations, until the rest is under tolerance degree. Returns the JD of
+// TT, NaN if the search does not settle, and the last rate.
 template <typename Rest>
-double solve(Rest rest, double jd_tt, double mean_rate) {
+root solve(Rest rest, double jd_tt, double mean_rate, double tolerance) {
     double previous_jd = jd_tt;
     double previous_rest = rest(jd_tt);
-    if (previous_rest == 0.0) return jd_tt;
+    if (!std::isfinite(previous_rest)) return {kNotANumber, mean_rate};
+    if (std::fabs(previous_rest) < tolerance) return {jd_tt, mean_rate};
     double jd = jd_tt - previous_rest / mean_rate;
+    double rate = mean_rate;
     for (int evaluation = 1; evaluation < kMaxEvaluations; ++evaluation) {
         const double r = rest(jd);
-        if (!std::isfinite(r)) return kNotANumber;
-        if (std::fabs(r) < kTolerance) return jd;
+        if (!std::isfinite(r)) return {kNotANumber, rate};
         // The secant's slope, if the two evaluations are far enough apart to give one and it is
         // of a plausible size (the rates vary by under a half about the mean); else the mean.
-        double rate = mean_rate;
+        rate = mean_rate;
         if (jd != previous_jd) {
             const double secant = (r - previous_rest) / (jd - previous_jd);
             if (secant > 0.5 * mean_rate && secant < 1.5 * mean_rate) rate = secant;
         }
+        if (std::fabs(r) < tolerance) return {jd, rate};
         previous_jd = jd;
         previous_rest = r;
         const double step = r / rate;
         jd -= step;
-        if (std::fabs(step) < kSmallestStep) return jd;
+        if (std::fabs(step) < kSmallestStep) return {jd, rate};
+    }
+    return {kNotANumber, rate};
+}
+
+// Refines a root of rest found near jd_tt (a first guess, the rest's slope there about rate
+// degrees a day) by secant steps, and stops after a step under kPreciseStep without evaluating
+// again: from a guess within a couple of minutes, two evaluations.
+template <typename Rest>
+double refine(Rest rest, double jd_tt, double rate) {
+    double jd = jd_tt;
+    double r = rest(jd);
+    for (int evaluation = 1; evaluation < kMaxEvaluations; ++evaluation) {
+        if (!std::isfinite(r)) return kNotANumber;
+        if (r == 0.0) return jd;
+        const double step = r / rate;
+        jd -= step;
+        if (std::fabs(step) < kPreciseStep) return jd;
+        const double next = rest(jd);
+        const double secant = (r - next) / step;
+        if (secant > 0.5 * rate && secant < 1.5 * rate) rate = secant;
+        r = next;
     }
     return kNotANumber;
+}
+
+// The Moon's apparent longitude less the Sun's, degrees in [0, 360), at jd_tt.
+double apparent_elongation(double jd_tt, const lunar_position& moon) {
+    return norm360(moon.longitude - sun_apparent_longitude(jd_tt));
 }
 
 }  // namespace
@@ -69,32 +108,52 @@ double solar_longitude_instant(double target_degrees, double jd_ut_near) {
     const auto rest = [target](double jd_tt) {
         return signed_angle(sun_apparent_longitude(jd_tt) - target);
     };
-    const double jd_tt = solve(rest, jd_tt_from_ut(jd_ut_near), kMeanSunRate);
+    const double jd_tt = solve(rest, jd_tt_from_ut(jd_ut_near), kMeanSunRate, kTolerance).jd;
+    return std::isfinite(jd_tt) ? jd_ut_from_tt(jd_tt) : kNotANumber;
+}
+
+namespace {
+
+// The phase of the short series, found from any distance within half a lunation: JD of TT and
+// the elongation's rate there.
+root phase_guess(int quarter, double jd_ut_near) {
+    if (quarter < 0 || quarter > 3 || !std::isfinite(jd_ut_near)) return {kNotANumber, 0.0};
+    const double target = 90.0 * quarter;
+    const auto rest = [target](double jd_tt) {
+        const double t = julian_years(jd_tt);
+        return signed_angle(moon_longitude_series(t) - sun_longitude_series(t) - target);
+    };
+    return solve(rest, jd_tt_from_ut(jd_ut_near), kMeanElongationRate, kGuessTolerance);
+}
+
+}  // namespace
+
+double lunar_phase_estimate(int quarter, double jd_ut_near) {
+    const double jd_tt = phase_guess(quarter, jd_ut_near).jd;
     return std::isfinite(jd_tt) ? jd_ut_from_tt(jd_tt) : kNotANumber;
 }
 
 double lunar_phase_instant(int quarter, double jd_ut_near) {
-    if (quarter < 0 || quarter > 3 || !std::isfinite(jd_ut_near)) return kNotANumber;
+    const root guess = phase_guess(quarter, jd_ut_near);
+    if (!std::isfinite(guess.jd)) return kNotANumber;
+    // The precise phase from there.
     const double target = 90.0 * quarter;
     const auto rest = [target](double jd_tt) {
-        return signed_angle(moon_longitude_series(lunar_time_argument(jd_tt)) -
-                            sun_apparent_longitude(jd_tt) - target);
+        return signed_angle(apparent_elongation(jd_tt, moon_apparent(jd_tt)) - target);
     };
-    const double jd_tt = solve(rest, jd_tt_from_ut(jd_ut_near), kMeanElongationRate);
+    const double jd_tt = refine(rest, guess.jd, guess.rate);
     return std::isfinite(jd_tt) ? jd_ut_from_tt(jd_tt) : kNotANumber;
 }
 
 moon_phase moon_phase_at(double jd_ut) {
     const double jd_tt = jd_tt_from_ut(jd_ut);
-    const moon_position moon = moon_series(lunar_time_argument(jd_tt));
-    const double elongation = norm360(moon.longitude - sun_apparent_longitude(jd_tt));
+    const lunar_position moon = moon_apparent(jd_tt);
+    const double elongation = apparent_elongation(jd_tt, moon);
     // The geocentric angle between the Moon and the Sun.
     const double cos_psi = cosd(moon.latitude) * cosd(elongation);
-    constexpr double kEarthRadiusKm = 6378.14;
     constexpr double kAstronomicalUnitKm = 149597870.7;
-    const double moon_km = kEarthRadiusKm / sind(moon.parallax);
     const double sun_km = earth_radius(jd_tt) * kAstronomicalUnitKm;
-    const double phase_angle = lunar_phase_angle(cos_psi, sun_km, moon_km);
+    const double phase_angle = lunar_phase_angle(cos_psi, sun_km, moon.distance);
     return {elongation, phase_angle * kRadToDeg, illuminated_fraction(phase_angle)};
 }
 

@@ -12,14 +12,25 @@ namespace tsukihi {
 // is not a finite number.
 double solar_longitude_instant(double target_degrees, double jd_ut_near);
 
-// The principal phases: the Moon's elongation from the Sun, its ecliptic longitude from the
-// library's lunar series minus the Sun's apparent longitude, of 0, 90, 180 or 270 degrees.
+// The principal phases: the Moon's elongation from the Sun, its apparent longitude (ELP/MPP02,
+// ephemeris/precise_moon.h) minus the Sun's (ephemeris/precise_sun.h), of 0, 90, 180 or 270
+// degrees.
 enum lunar_quarter : int { kNewMoon = 0, kFirstQuarter = 1, kFullMoon = 2, kLastQuarter = 3 };
 
 // The instant (JD UT) of the phase quarter (0 to 3) nearest in elongation to jd_ut_near: within
-// half a lunation (about 14.8 days) of it. NaN for a quarter outside 0 to 3 or a jd_ut_near that
-// is not a finite number.
+// half a lunation (about 14.8 days) of it, solved to a millisecond of the precise positions. NaN
+// for a quarter outside 0 to 3 or a jd_ut_near that is not a finite number.
 double lunar_phase_instant(int quarter, double jd_ut_near);
+
+// The instant (JD UT) of the phase quarter on the library's short series of the Sun and the
+// Moon, the same phase that lunar_phase_instant finds from jd_ut_near, within
+// kPhaseEstimateError of its instant. For the callers that need only the date of a phase: where
+// the estimate lies farther than that from midnight, the precise instant falls on its date. NaN
+// as lunar_phase_instant.
+double lunar_phase_estimate(int quarter, double jd_ut_near);
+// 81 s is the largest difference over 1901-2099 (tests/instants_test.cpp): more than three times
+// that.
+inline constexpr double kPhaseEstimateError = 300.0 / 86400.0;  // days
 
 struct moon_phase {
     double elongation;            // degrees [0, 360): Moon's longitude minus the Sun's
@@ -27,10 +38,10 @@ struct moon_phase {
     double illuminated_fraction;  // of the disc, 0 to 1: (1 + cos phase_angle) / 2
 };
 
-// The Moon's phase at jd_ut. The phase angle is taken from the geocentric elongation psi
-// (cos psi = cos(beta) cos(lambda_moon - lambda_sun), the Sun's latitude being under 1") and the
-// distances of the Moon (from its horizontal parallax) and of the Sun: tan i = R sin psi /
-// (Delta - R cos psi).
+// The Moon's phase at jd_ut, from the same apparent places as the phases. The phase angle is
+// taken from the geocentric elongation psi (cos psi = cos(beta) cos(lambda_moon - lambda_sun),
+// the Sun's latitude being under 1") and the distances of the Moon (ELP/MPP02's) and of the Sun
+// (VSOP87's): tan i = R sin psi / (Delta - R cos psi).
 moon_phase moon_phase_at(double jd_ut);
 
 }  // namespace tsukihi

@@ -91,7 +91,15 @@ bool lunar_phase_on(std::int64_t day, double utc_offset_hours, double elongation
     for (int quarter = 0; quarter < 4; ++quarter) {
         const double ahead = signed_angle(90.0 * quarter - elongation_at_noon);
         if (std::fabs(ahead) > kHalfDayReach) continue;
-        const double jd = lunar_phase_instant(quarter, start + 0.5 + ahead / kMeanElongationRate);
+        // The estimate decides, unless it lies near either midnight, which phase can fall on the
+        // date; only that one pays for the precise instant.
+        const double near = start + 0.5 + ahead / kMeanElongationRate;
+        const double estimate = lunar_phase_estimate(quarter, near);
+        if (!(estimate >= start - kPhaseEstimateError &&
+              estimate < start + 1.0 + kPhaseEstimateError)) {
+            continue;
+        }
+        const double jd = lunar_phase_instant(quarter, near);
         if (jd >= start && jd < start + 1.0) {
             *out = {quarter, civil_time_of(jd, utc_offset_hours)};
             return true;

@@ -8,7 +8,8 @@ here on PyEphem's apparent geocentric positions (true equinox of date), near the
 instant. Printed: the largest differences in UT (what an almanac shows) and in TT (the positions
 alone, free of the two Delta T models), and every event whose date in JST differs. Exit status 1
 when one of these fails:
-  - the terms of 1950-2030 within 15 s of PyEphem, the phases of every year within 60 s;
+  - the terms of 1950-2030 within 15 s of PyEphem, the phases of every year within 5 s (the
+    library's phases, on ELP/MPP02, are within 2.6 s of PyEphem's over 1901-2099, in TT);
   - every term and phase on PyEphem's JST date, except where PyEphem's instant lies within that
     tolerance of midnight.
 
@@ -121,7 +122,7 @@ def main():
             ref = solve(lambda jd: signed(ecliptic_longitude(moon, jd) -
                                           ecliptic_longitude(sun, jd) - 90.0 * which),
                         jd_ut, 360.0 / 29.530589)
-            tolerance = 60.0
+            tolerance = 5.0
         # PyEphem's instant in UT with the library's Delta T ("same"), and with its own ("own").
         ref_same = ref + pyephem_delta_t(ref) / SECONDS - delta_t
         year = int(calendar(jd_ut)[:4])
@@ -137,7 +138,8 @@ def main():
                 wrong_dates[basis].append(label + (" (near midnight)" if near else ""))
                 if basis == "same" and not near:
                     failures.append("wrong date: " + label)
-            if basis == "same" and 1950 <= year <= 2030 and abs(d) > tolerance:
+            checked = kind == "phase" or 1950 <= year <= 2030
+            if basis == "same" and checked and abs(d) > tolerance:
                 failures.append(f"beyond {tolerance:.0f} s: {label}")
 
     print(f"{count['term']} terms and {count['phase']} phases of {args.first}-{args.last} against "
