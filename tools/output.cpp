@@ -2,11 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <utility>
+
+#include "tsukihi.h"
 
 namespace tsukihi_cli {
 namespace {
@@ -806,16 +810,32 @@ std::string places_text(const UserPlaces& user) {
     std::string out =
         "Built-in places: the prefectural offices of the 47 capitals and the city halls of other "
         "cities (WGS 84; degrees north and east, metres)\n";
-    for (Region region : kRegions) {
-        out += fmt::format("\n{}\n", region_name(region));
-        for (const BuiltinPlace& p : builtin_places()) {
+    // The regions in their order, each with its places in the library's order.
+    int regions = 0;
+    for (int i = 0; i < tsukihi_place_count(); ++i) {
+        tsukihi_place_info info{};
+        tsukihi_place(i, &info);
+        regions = std::max(regions, info.region + 1);
+    }
+    for (int region = 0; region < regions; ++region) {
+        bool heading = false;
+        for (int i = 0; i < tsukihi_place_count(); ++i) {
+            tsukihi_place_info p{};
+            tsukihi_place(i, &p);
             if (p.region != region) continue;
+            auto called = [i](int form) { return tsukihi_place_name(i, form); };
+            if (!std::exchange(heading, true)) {
+                out += fmt::format("\n{} {}\n", called(TSUKIHI_PLACE_REGION),
+                                   called(TSUKIHI_PLACE_REGION_JA));
+            }
             // To the precision of the source: 0.0001 degree for the capitals, 0.001 for the
             // other cities (decimal points aligned).
             const char* form = p.capital ? "{:.4f}" : "{:.3f} ";
-            out += row(p.city, p.prefecture, fmt::format(fmt::runtime(form), p.latitude),
+            out += row(called(TSUKIHI_PLACE_NAME), called(TSUKIHI_PLACE_PREFECTURE),
+                       fmt::format(fmt::runtime(form), p.latitude),
                        fmt::format(fmt::runtime(form), p.longitude), p.height,
-                       fmt::format("{} ({})", p.city_ja, p.prefecture_ja));
+                       fmt::format("{} ({})", called(TSUKIHI_PLACE_NAME_JA),
+                                   called(TSUKIHI_PLACE_PREFECTURE_JA)));
         }
     }
     if (!user.places.empty()) {
