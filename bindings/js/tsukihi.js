@@ -296,6 +296,55 @@ class Tsukihi {
     return this.string(this.raw.tsukihi_calendar_name(code, value, lang === 'en' ? 1 : 0));
   }
 
+  /**
+   * A built-in place by its index (0 to placeCount() - 1): its names in romaji and kanji, its
+   * prefecture and region, its position (WGS 84, metres) and whether it is a prefectural capital.
+   */
+  place(index) {
+    checkInteger('index', index);
+    const out = this.scratch + DAY_SIZE;
+    this.check(this.raw.tsukihi_place(index, out));
+    const v = this.view();
+    const name = (form) => this.string(this.raw.tsukihi_place_name(index, form));
+    // tsukihi_place_info: three doubles, then the region and the capital flag as int32.
+    return {
+      index,
+      name: name(0),
+      nameJa: name(1),
+      prefecture: name(2),
+      prefectureJa: name(3),
+      region: name(4),
+      regionJa: name(5),
+      latitude: v.getFloat64(out, true),
+      longitude: v.getFloat64(out + 8, true),
+      height: v.getFloat64(out + 16, true),
+      capital: v.getInt32(out + 28, true) === 1,
+    };
+  }
+
+  /** The number of built-in places. */
+  placeCount() {
+    return this.raw.tsukihi_place_count();
+  }
+
+  /**
+   * The built-in place a spelling names, as the tsukihi program's --place finds it: romaji in
+   * any case with long vowels written out or not (kochi, kouchi, Kōchi), with -to, -do, -fu,
+   * -ken or -shi (tokyo-to, hakodate-shi), or kanji (高知, 札幌市, 大阪府); null for none.
+   */
+  findPlace(spelling) {
+    if (typeof spelling !== 'string') throw new TypeError('spelling: expected a string');
+    const bytes = new TextEncoder().encode(spelling);
+    // No place's name comes near this length; longer text names none.
+    if (bytes.length >= SCRATCH_SIZE - DAY_SIZE) return null;
+    const at = this.scratch + DAY_SIZE;
+    const memory = new Uint8Array(this.raw.memory.buffer);
+    memory.set(bytes, at);
+    memory[at + bytes.length] = 0;
+    const index = this.raw.tsukihi_find_place(at);
+    return index < 0 ? null : this.place(index);
+  }
+
   named(kind, index) {
     return { index, name: this.calendarName(kind, index), nameEn: this.calendarName(kind, index, 'en') };
   }
