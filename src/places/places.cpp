@@ -1,5 +1,7 @@
 // The built-in places and their lookup. Nothing is allocated: names are folded into buffers on
-// the stack, and a spelling too long for any place's name is simply not found.
+// the stack, and a spelling too long for any place's name is simply not found. Views are cut
+// with remove_prefix and remove_suffix, which cannot throw (substr could, and would bring
+// abort, an import of the WebAssembly module, into the library).
 #include "places/places.h"
 
 #include <cstddef>
@@ -60,7 +62,8 @@ folded fold_romaji(std::string_view text) {
 std::string_view strip_suffix(std::string_view name) {
     for (std::string_view suffix : {"市", "都", "府", "県"}) {
         if (name.size() > suffix.size() && name.ends_with(suffix)) {
-            return name.substr(0, name.size() - suffix.size());
+            name.remove_suffix(suffix.size());
+            return name;
         }
     }
     return name;
@@ -70,7 +73,9 @@ std::string_view trim(std::string_view text) {
     constexpr std::string_view kBlanks = " \t\r\n\v\f";
     const std::size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    text.remove_suffix(text.size() - 1 - text.find_last_not_of(kBlanks));
+    text.remove_prefix(first);
+    return text;
 }
 
 // Whether the folded romaji `form` names the place.
@@ -107,7 +112,7 @@ int find_place(std::string_view spelling) {
             if (found || r.size() <= suffix.size() + 1 || !r.ends_with(suffix)) continue;
             const char separator = r[r.size() - suffix.size() - 1];
             if (separator != '-' && separator != ' ') continue;
-            const std::string_view base = r.substr(0, r.size() - suffix.size() - 1);
+            const std::string_view base(r.data(), r.size() - suffix.size() - 1);
             folded joined;
             for (char c : base) joined.push(c);
             for (char c : suffix) joined.push(c);
