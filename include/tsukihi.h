@@ -292,6 +292,9 @@ TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_moon_age(int32_t year, int32_t month, i
  * ("立春") or in English ("Start of spring"); NULL for a degree that names nothing. */
 TSUKIHI_API const char* TSUKIHI_CALL tsukihi_term_name(int32_t degree);
 TSUKIHI_API const char* TSUKIHI_CALL tsukihi_term_name_en(int32_t degree);
+/* Its romanised reading in UTF-8, modified Hepburn with macrons for the long vowels ("Risshun",
+ * "Shōkan", "Doyō"); NULL for a degree that names nothing. */
+TSUKIHI_API const char* TSUKIHI_CALL tsukihi_term_reading(int32_t degree);
 
 /* ---- Instants: the solar terms and seasonal days, the Moon's principal phases ------------- *
  * Instants are solved on a precise Sun (VSOP87 with nutation and aberration) and the library's

@@ -129,6 +129,8 @@ export class Tsukihi {
   computeDay(options: DayOptions): Day;
   moonAge(options: DateInput & { utcOffset?: number; hours?: number }): number;
   termName(degree: number, lang?: 'ja' | 'en'): string | null;
+  /** The romanised reading, modified Hepburn with macrons: "Risshun", "Shōkan", "Doyō". */
+  termReading(degree: number): string | null;
   phaseName(phase: number, lang?: 'ja' | 'en'): string | null;
   yearTerms(year: number, utcOffset?: number): Array<Omit<Term, 'hours' | 'time'> & Instant>;
   yearPhases(year: number, utcOffset?: number): Array<Phase & Instant>;

@@ -211,6 +211,12 @@ class Tsukihi {
     return this.string(fn(degree));
   }
 
+  /** The romanised reading of a solar term or seasonal day by its degree: "Risshun", "Doyō"; else null. */
+  termReading(degree) {
+    checkInteger('degree', degree);
+    return this.string(this.raw.tsukihi_term_reading(degree));
+  }
+
   /**
    * The almanac of one civil date at one place:
    *   { latitude, longitude, height = 0, date: 'YYYY-MM-DD' (or year, month, day), utcOffset = 9 }

@@ -351,6 +351,13 @@ class Threads(unittest.TestCase):
         self.assertEqual(results, [serial] * 8)
 
 
+class TermReadings(unittest.TestCase):
+    def test_readings_are_the_librarys(self):
+        from tsukihi import _native
+        self.assertEqual([_native.term_reading(d) for d in (315, 27, 100, 16)],
+                         ["Risshun", "Doyō", "Hange", ""])
+
+
 class Places(unittest.TestCase):
     def test_spellings_find_the_places_the_tool_finds(self):
         for spelling, name in [("kouchi", "Kochi"), ("高知", "Kochi"), ("tokyo-to", "Tokyo"),

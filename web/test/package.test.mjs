@@ -147,6 +147,7 @@ describe('computeDay', () => {
     const equinox = lib.computeDay({ latitude: 35.6895, longitude: 139.6917, date: '2026-03-20' });
     assert.deepEqual([equinox.term.degree, equinox.term.name, equinox.term.nameEn], [0, '春分', lib.termName(0, 'en')]);
     assert.ok(equinox.term.nameEn.length > 0);
+    assert.deepEqual([0, 27, 285, 100, 16].map((d) => lib.termReading(d)), ['Shunbun', 'Doyō', 'Shōkan', 'Hange', null]);
     const full = lib.computeDay({ latitude: 35.6895, longitude: 139.6917, date: '2026-05-31' });
     assert.equal(full.phase.key, 'full');
     assert.equal(full.phase.name, '満月');

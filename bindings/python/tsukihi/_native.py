@@ -125,7 +125,8 @@ def _declare(lib: ctypes.CDLL) -> ctypes.CDLL:
     lib.tsukihi_compute_day.restype = i32
     lib.tsukihi_moon_age.argtypes = [i32, i32, i32, real, real, c_double_p]
     lib.tsukihi_moon_age.restype = i32
-    for name in ("tsukihi_term_name", "tsukihi_term_name_en", "tsukihi_error_text"):
+    for name in ("tsukihi_term_name", "tsukihi_term_name_en", "tsukihi_term_reading",
+                 "tsukihi_error_text"):
         getattr(lib, name).argtypes = [i32]
         getattr(lib, name).restype = ctypes.c_char_p  # copied to bytes by ctypes
     phenomena = ctypes.POINTER(Phenomenon)
@@ -235,6 +236,11 @@ def term_names(degree: int) -> Tuple[str, str]:
     lib = load_library()
     japanese, english = lib.tsukihi_term_name(degree), lib.tsukihi_term_name_en(degree)
     return (japanese or b"").decode("utf-8"), (english or b"").decode("utf-8")
+
+
+def term_reading(degree: int) -> str:
+    """The term's romanised reading ("Risshun", "Doyō"); empty for a degree that names nothing."""
+    return (load_library().tsukihi_term_reading(degree) or b"").decode("utf-8")
 
 
 def error(code: int) -> TsukihiError:
