@@ -200,7 +200,8 @@ TSUKIHI_API void TSUKIHI_CALL moon_age(int32_t hour, double* age);
 #define TSUKIHI_ERROR_HOURS 10       /* an hour of the date outside its range */
 #define TSUKIHI_ERROR_INSTANT 11     /* an instant outside the range (TSUKIHI_FIRST_INSTANT) */
 #define TSUKIHI_ERROR_CAPACITY 12    /* a negative capacity, or a count of dates outside 1..366 */
-#define TSUKIHI_ERROR_LAST 12
+#define TSUKIHI_ERROR_PLACE 13       /* no built-in place of that index (tsukihi_place) */
+#define TSUKIHI_ERROR_LAST 13
 
 /* The eight events of a day, the index into tsukihi_day.events. */
 #define TSUKIHI_EVENT_SUNRISE 0
@@ -288,6 +289,9 @@ TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_moon_age(int32_t year, int32_t month, i
  * ("立春") or in English ("Start of spring"); NULL for a degree that names nothing. */
 TSUKIHI_API const char* TSUKIHI_CALL tsukihi_term_name(int32_t degree);
 TSUKIHI_API const char* TSUKIHI_CALL tsukihi_term_name_en(int32_t degree);
+/* Its romanised reading in UTF-8, modified Hepburn with macrons for the long vowels ("Risshun",
+ * "Shōkan", "Doyō"); NULL for a degree that names nothing. */
+TSUKIHI_API const char* TSUKIHI_CALL tsukihi_term_reading(int32_t degree);
 
 /* ---- Instants: the solar terms and seasonal days, the Moon's principal phases ------------- *
  * Instants are solved on a precise Sun (VSOP87 with nutation and aberration) and the library's
@@ -405,6 +409,46 @@ TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_calendar_year(int32_t year, tsukihi_cal
  * for English; NULL for a value out of range. */
 TSUKIHI_API const char* TSUKIHI_CALL tsukihi_calendar_name(int32_t kind, int32_t value,
                                                            int32_t english);
+
+/* ---- Places ------------------------------------------------------------------------------- *
+ * The built-in places: the prefectural offices of the 47 prefectures and the city halls of other
+ * cities people look up (WGS 84; the project's data/places.csv names the sources), numbered 0 to
+ * tsukihi_place_count() - 1, region by region from north to south. */
+
+/* A built-in place's position and kind. 32 bytes, the same on every platform. */
+typedef struct tsukihi_place_info {
+    double latitude;  /* degrees north */
+    double longitude; /* degrees east */
+    double height;    /* metres above sea level, the ground at the office */
+    int32_t region;   /* 0 Hokkaido to 7 Kyushu-Okinawa; TSUKIHI_PLACE_REGION names it */
+    int32_t capital;  /* 1 for a prefectural capital (found by its prefecture's name too), else 0 */
+} tsukihi_place_info;
+
+/* The forms of name for tsukihi_place_name. */
+#define TSUKIHI_PLACE_NAME 0          /* the city in romaji: "Sapporo" */
+#define TSUKIHI_PLACE_NAME_JA 1       /* in kanji: "札幌" */
+#define TSUKIHI_PLACE_PREFECTURE 2    /* its prefecture in romaji: "Hokkaido" */
+#define TSUKIHI_PLACE_PREFECTURE_JA 3 /* in kanji, with 都, 府 or 県: "北海道", "大阪府" */
+#define TSUKIHI_PLACE_REGION 4        /* its region in romaji: "Hokkaido", "Kyushu-Okinawa" */
+#define TSUKIHI_PLACE_REGION_JA 5     /* in kanji: "北海道", "九州・沖縄" */
+
+/* The number of built-in places. */
+TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_place_count(void);
+
+/* The position and kind of the place of that index (TSUKIHI_ERROR_PLACE outside 0 to
+ * tsukihi_place_count() - 1). */
+TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_place(int32_t index, tsukihi_place_info* out);
+
+/* A name of the place of that index, in a form TSUKIHI_PLACE_ (UTF-8); NULL for an index or a
+ * form out of range. */
+TSUKIHI_API const char* TSUKIHI_CALL tsukihi_place_name(int32_t index, int32_t form);
+
+/* The index of the built-in place a spelling (UTF-8) names, or -1 for none. A place is found by
+ * its city or, for a capital, its prefecture: in romaji in any case, long vowels written out or
+ * not ("Kochi", "kouchi", "Kōchi"), with -to, -do, -fu, -ken or -shi after a hyphen or a blank
+ * ("tokyo-to", "osaka-fu", "hakodate-shi"); or in kanji with or without 市, 都, 府 or 県 ("札幌",
+ * "札幌市", "北海道", "大阪府", "大阪"). Blanks around the spelling are ignored. */
+TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_find_place(const char* spelling);
 
 /* A short English text for a return code ("latitude outside -90 to 90"); for a number that is
  * no code of TSUKIHI_OK to TSUKIHI_ERROR_LAST, "unknown error code". */

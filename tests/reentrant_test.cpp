@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "day/almanac_day.h"
@@ -316,6 +317,23 @@ TEST(ReentrantApi, NamesOfTheBoundaryDegrees) {
     EXPECT_STREQ(tsukihi_term_name(100), "半夏");
     EXPECT_STREQ(tsukihi_term_name(270), "冬至");
     for (int32_t degree : {-15, 16, 360, 375}) EXPECT_EQ(tsukihi_term_name(degree), nullptr);
+}
+
+TEST(ReentrantApi, ReadingsOfTheBoundaryDegrees) {
+    // Modified Hepburn with macrons, as the tsukihi program prints them in its list of terms.
+    const std::pair<int32_t, const char*> cases[] = {
+        {315, "Risshun"}, {285, "Shōkan"}, {0, "Shunbun"}, {135, "Risshū"}, {210, "Sōkō"},
+        {225, "Rittō"},   {270, "Tōji"},   {27, "Doyō"},   {297, "Doyō"},   {80, "Nyūbai"},
+        {100, "Hange"},   {75, "Bōshu"},   {30, "Kokuu"},
+    };
+    for (const auto& [degree, reading] : cases) {
+        EXPECT_STREQ(tsukihi_term_reading(degree), reading) << degree;
+    }
+    // Every degree that has a name has a reading, and no other.
+    for (int32_t degree = -30; degree <= 390; ++degree) {
+        EXPECT_EQ(tsukihi_term_reading(degree) == nullptr, tsukihi_term_name(degree) == nullptr)
+            << degree;
+    }
 }
 
 TEST(ReentrantApi, TheMoonsAgeAroundANewMoon) {

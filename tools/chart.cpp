@@ -250,7 +250,7 @@ std::string terms_svg(const Frame& f, const std::vector<DayAlmanac>& days) {
     int term_count = 0;
     for (int i = 0; i < f.n; ++i) {
         if (!days[i].term) continue;
-        const TermInfo info = term_info(days[i].term->name);
+        const TermInfo info = term_info(*days[i].term);
         if (std::string_view(info.kind) != "solar term") continue;
         const double x = kLeft + (i + days[i].term->hours / 24.0) * kDayWidth;
         const double label_y = kTop - (term_count % 2 == 0 ? 8 : 26);

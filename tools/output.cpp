@@ -2,11 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <utility>
+
+#include "tsukihi.h"
 
 namespace tsukihi_cli {
 namespace {
@@ -27,29 +31,6 @@ constexpr const char* kMoonKeys[] = {"rise", "transit", "set"};
 constexpr const char* kSunLabels[] = {"Morning twilight", "Sunrise", "Sun transit", "Sunset",
                                       "Evening twilight"};
 constexpr const char* kMoonLabels[] = {"Moonrise", "Moon transit", "Moonset"};
-
-struct TermRow {
-    std::string_view name;
-    TermInfo info;
-};
-constexpr const char* kSolarTerm = "solar term";
-constexpr const char* kSeasonalDay = "seasonal day";
-constexpr TermRow kTerms[] = {
-    {"小寒", {"Shōkan", kSolarTerm}},    {"大寒", {"Daikan", kSolarTerm}},
-    {"立春", {"Risshun", kSolarTerm}},   {"雨水", {"Usui", kSolarTerm}},
-    {"啓蟄", {"Keichitsu", kSolarTerm}}, {"春分", {"Shunbun", kSolarTerm}},
-    {"清明", {"Seimei", kSolarTerm}},    {"穀雨", {"Kokuu", kSolarTerm}},
-    {"立夏", {"Rikka", kSolarTerm}},     {"小満", {"Shōman", kSolarTerm}},
-    {"芒種", {"Bōshu", kSolarTerm}},     {"夏至", {"Geshi", kSolarTerm}},
-    {"小暑", {"Shōsho", kSolarTerm}},    {"大暑", {"Taisho", kSolarTerm}},
-    {"立秋", {"Risshū", kSolarTerm}},    {"処暑", {"Shosho", kSolarTerm}},
-    {"白露", {"Hakuro", kSolarTerm}},    {"秋分", {"Shūbun", kSolarTerm}},
-    {"寒露", {"Kanro", kSolarTerm}},     {"霜降", {"Sōkō", kSolarTerm}},
-    {"立冬", {"Rittō", kSolarTerm}},     {"小雪", {"Shōsetsu", kSolarTerm}},
-    {"大雪", {"Taisetsu", kSolarTerm}},  {"冬至", {"Tōji", kSolarTerm}},
-    {"土用", {"Doyō", kSeasonalDay}},    {"入梅", {"Nyūbai", kSeasonalDay}},
-    {"半夏", {"Hange", kSeasonalDay}},
-};
 
 constexpr const char* kNoTime = "--:--";
 
@@ -147,7 +128,7 @@ ordered_json event_json(const Event& e, bool transit) {
 }
 
 ordered_json term_json(const SolarTerm& term) {
-    const TermInfo info = term_info(term.name);
+    const TermInfo info = term_info(term);
     ordered_json j;
     j["name"] = term.name;
     j["reading"] = info.reading;
@@ -286,25 +267,19 @@ std::string hhmm(double hours) {
     return fmt::format("{:02}:{:02}", minutes / 60, minutes % 60);
 }
 
-TermInfo term_info(const std::string& name) {
-    for (const TermRow& row : kTerms) {
-        if (row.name == name) return row.info;
-    }
-    return {"", "unknown"};
+TermInfo term_info(const SolarTerm& term) {
+    const char* reading = tsukihi_term_reading(term.degree);
+    if (reading == nullptr) return {"", "unknown"};
+    // The 24 solar terms lie every 15 degrees; the seasonal days (土用, 入梅, 半夏生) between.
+    return {reading, term.degree % 15 == 0 ? "solar term" : "seasonal day"};
 }
 
-const char* phase_name_en(MoonPhase phase) {
-    switch (phase) {
-        case MoonPhase::kNew:
-            return "new moon";
-        case MoonPhase::kFirstQuarter:
-            return "first quarter";
-        case MoonPhase::kFull:
-            return "full moon";
-        case MoonPhase::kLastQuarter:
-            return "last quarter";
-    }
-    return "";
+std::string phase_name_en(MoonPhase phase) {
+    // The library's English ("Full moon") as words within a line ("full moon").
+    const char* name = tsukihi_phase_name_en(static_cast<int32_t>(phase));
+    std::string words = name != nullptr ? name : "";
+    if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z') words[0] += 'a' - 'A';
+    return words;
 }
 
 std::string sun_event_text(SunEvent kind, const Event& e) {
@@ -367,7 +342,7 @@ std::string day_text(const Place& place, const TimeZone& zone, const DayAlmanac&
     }
     out += "\n";
     if (day.term) {
-        const TermInfo info = term_info(day.term->name);
+        const TermInfo info = term_info(*day.term);
         out += fmt::format("{:<18}{}  {} {} ({})\n", "Solar term", hhmm(day.term->hours),
                            day.term->name, info.reading, info.kind);
     } else {
@@ -636,7 +611,7 @@ std::string terms_text(int year, const TimeZone& zone, const std::vector<TermIns
     std::string out = fmt::format("Solar terms and seasonal days of {} ({})\n\n", year,
                                   clock_of_instants(zone, terms));
     for (const TermInstant& t : terms) {
-        const TermInfo info = term_info(t.term.name);
+        const TermInfo info = term_info(t.term);
         out += fmt::format("{}  {}  {}  {}  {:<10}{}\n", to_string(t.when.date),
                            weekday_short(t.when.date), hhmm(t.when.hours), t.term.name,
                            info.reading, info.kind);
@@ -647,7 +622,7 @@ std::string terms_text(int year, const TimeZone& zone, const std::vector<TermIns
 std::string terms_csv(const std::vector<TermInstant>& terms) {
     std::string out = "date,weekday_ja,weekday_en,name,reading,kind,time,hours,utc_offset\n";
     for (const TermInstant& t : terms) {
-        const TermInfo info = term_info(t.term.name);
+        const TermInfo info = term_info(t.term);
         const int w = weekday(t.when.date);
         out += fmt::format("{},{},{},{},{},{},{},{},{}\n", to_string(t.when.date), kWeekdayJa[w],
                            kWeekdayEn[w], t.term.name, info.reading, info.kind, hhmm(t.when.hours),
@@ -806,16 +781,32 @@ std::string places_text(const UserPlaces& user) {
     std::string out =
         "Built-in places: the prefectural offices of the 47 capitals and the city halls of other "
         "cities (WGS 84; degrees north and east, metres)\n";
-    for (Region region : kRegions) {
-        out += fmt::format("\n{}\n", region_name(region));
-        for (const BuiltinPlace& p : builtin_places()) {
+    // The regions in their order, each with its places in the library's order.
+    int regions = 0;
+    for (int i = 0; i < tsukihi_place_count(); ++i) {
+        tsukihi_place_info info{};
+        tsukihi_place(i, &info);
+        regions = std::max(regions, info.region + 1);
+    }
+    for (int region = 0; region < regions; ++region) {
+        bool heading = false;
+        for (int i = 0; i < tsukihi_place_count(); ++i) {
+            tsukihi_place_info p{};
+            tsukihi_place(i, &p);
             if (p.region != region) continue;
+            auto called = [i](int form) { return tsukihi_place_name(i, form); };
+            if (!std::exchange(heading, true)) {
+                out += fmt::format("\n{} {}\n", called(TSUKIHI_PLACE_REGION),
+                                   called(TSUKIHI_PLACE_REGION_JA));
+            }
             // To the precision of the source: 0.0001 degree for the capitals, 0.001 for the
             // other cities (decimal points aligned).
             const char* form = p.capital ? "{:.4f}" : "{:.3f} ";
-            out += row(p.city, p.prefecture, fmt::format(fmt::runtime(form), p.latitude),
+            out += row(called(TSUKIHI_PLACE_NAME), called(TSUKIHI_PLACE_PREFECTURE),
+                       fmt::format(fmt::runtime(form), p.latitude),
                        fmt::format(fmt::runtime(form), p.longitude), p.height,
-                       fmt::format("{} ({})", p.city_ja, p.prefecture_ja));
+                       fmt::format("{} ({})", called(TSUKIHI_PLACE_NAME_JA),
+                                   called(TSUKIHI_PLACE_PREFECTURE_JA)));
         }
     }
     if (!user.places.empty()) {

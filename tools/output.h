@@ -18,16 +18,17 @@ enum class Format { kText, kCsv, kJson, kIcs };
 // hour, so 6:59:45 reads 07:00 and a time in the last half minute of the day reads 24:00.
 std::string hhmm(double hours);
 
-// Reading and kind of a solar term or seasonal day ("Shunbun", "solar term").
+// Reading (the library's, tsukihi_term_reading) and kind of a solar term or seasonal day
+// ("Shunbun", "solar term").
 struct TermInfo {
     const char* reading;
     const char* kind;
 };
-TermInfo term_info(const std::string& name);
+TermInfo term_info(const SolarTerm& term);
 
-// The English words for a principal phase of the Moon, as the program prints them: "full moon"
-// (the Japanese name is the library's, phase_name in almanac.h).
-const char* phase_name_en(MoonPhase phase);
+// The English words for a principal phase of the Moon, as the program prints them: the
+// library's name in lower case, "full moon" (the Japanese name is phase_name in almanac.h).
+std::string phase_name_en(MoonPhase phase);
 
 // What the text views print for a Sun event that does not happen at a time of the date:
 // "--:--" (not on this date), "midnight sun", "polar night", "white night", "dark all day".

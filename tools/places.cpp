@@ -14,90 +14,15 @@
 
 #include "coordinates.h"
 #include "text.h"
+#include "tsukihi.h"
 #include "zones.h"
 
 namespace tsukihi_cli {
 namespace {
 
-using R = Region;
-
-// The 47 capitals: latitude and longitude of each prefectural office (WGS 84, from the
-// Geospatial Information Authority of Japan's list of prefectural offices, rounded to 0.0001
-// degree, about 10 m).
-// The other cities: the position of the city hall (the village office of Ogasawara on
-// Chichijima) as published with each municipality's entry (市庁舎位置, WGS 84), rounded to
-// 0.001 degree (about 100 m, a fraction of a second in the times): Hakodate 41°46'07"N
-// 140°43'44"E; Kushiro 42°59'06"N 144°22'54"E; Wakkanai 45°24'56.3"N 141°40'23.1"E (the hall at
-// Chuo 3-13-15, in use until October 2025; its successor stands in the same central district);
-// Nemuro 43°19'48"N 145°34'59"E; Chichijima 27°05'39"N 142°11'31"E; Hamamatsu 34°42'39"N
-// 137°43'34"E; Kitakyushu 33°53'00"N 130°52'31"E; Miyakojima 24°47'24"N 125°17'42"E (the hall
-// of 2021 at Hirara-Nishizato 1140); Ishigaki 24°20'40"N 124°11'07"E (the hall of 2021 at
-// Maezato 672). Asahikawa is the survey monument beside its city hall, 43°46'17.2891"N
-// 142°21'53.7233"E, 111.954 m.
-// Every height is the approximate ground level at the office, rounded to the metre.
-constexpr BuiltinPlace kPlaces[] = {
-    {"Sapporo", "札幌", "Hokkaido", "北海道", R::kHokkaido, 43.0646, 141.3468, 17, true},
-    {"Aomori", "青森", "Aomori", "青森県", R::kTohoku, 40.8243, 140.7400, 3, true},
-    {"Morioka", "盛岡", "Iwate", "岩手県", R::kTohoku, 39.7036, 141.1527, 126, true},
-    {"Sendai", "仙台", "Miyagi", "宮城県", R::kTohoku, 38.2688, 140.8721, 40, true},
-    {"Akita", "秋田", "Akita", "秋田県", R::kTohoku, 39.7186, 140.1024, 9, true},
-    {"Yamagata", "山形", "Yamagata", "山形県", R::kTohoku, 38.2404, 140.3636, 160, true},
-    {"Fukushima", "福島", "Fukushima", "福島県", R::kTohoku, 37.7503, 140.4676, 67, true},
-    {"Mito", "水戸", "Ibaraki", "茨城県", R::kKanto, 36.3418, 140.4468, 30, true},
-    {"Utsunomiya", "宇都宮", "Tochigi", "栃木県", R::kKanto, 36.5657, 139.8836, 115, true},
-    {"Maebashi", "前橋", "Gunma", "群馬県", R::kKanto, 36.3907, 139.0604, 112, true},
-    {"Saitama", "さいたま", "Saitama", "埼玉県", R::kKanto, 35.8570, 139.6488, 10, true},
-    {"Chiba", "千葉", "Chiba", "千葉県", R::kKanto, 35.6051, 140.1233, 4, true},
-    {"Tokyo", "東京", "Tokyo", "東京都", R::kKanto, 35.6895, 139.6917, 40, true},
-    {"Yokohama", "横浜", "Kanagawa", "神奈川県", R::kKanto, 35.4475, 139.6423, 3, true},
-    {"Niigata", "新潟", "Niigata", "新潟県", R::kChubu, 37.9026, 139.0231, 2, true},
-    {"Toyama", "富山", "Toyama", "富山県", R::kChubu, 36.6953, 137.2113, 10, true},
-    {"Kanazawa", "金沢", "Ishikawa", "石川県", R::kChubu, 36.5947, 136.6256, 5, true},
-    {"Fukui", "福井", "Fukui", "福井県", R::kChubu, 36.0652, 136.2215, 9, true},
-    {"Kofu", "甲府", "Yamanashi", "山梨県", R::kChubu, 35.6642, 138.5684, 270, true},
-    {"Nagano", "長野", "Nagano", "長野県", R::kChubu, 36.6513, 138.1810, 370, true},
-    {"Gifu", "岐阜", "Gifu", "岐阜県", R::kChubu, 35.3912, 136.7223, 15, true},
-    {"Shizuoka", "静岡", "Shizuoka", "静岡県", R::kChubu, 34.9771, 138.3831, 20, true},
-    {"Nagoya", "名古屋", "Aichi", "愛知県", R::kChubu, 35.1802, 136.9066, 12, true},
-    {"Tsu", "津", "Mie", "三重県", R::kKinki, 34.7303, 136.5086, 10, true},
-    {"Otsu", "大津", "Shiga", "滋賀県", R::kKinki, 35.0045, 135.8686, 90, true},
-    {"Kyoto", "京都", "Kyoto", "京都府", R::kKinki, 35.0212, 135.7556, 45, true},
-    {"Osaka", "大阪", "Osaka", "大阪府", R::kKinki, 34.6863, 135.5197, 20, true},
-    {"Kobe", "神戸", "Hyogo", "兵庫県", R::kKinki, 34.6913, 135.1831, 30, true},
-    {"Nara", "奈良", "Nara", "奈良県", R::kKinki, 34.6853, 135.8327, 90, true},
-    {"Wakayama", "和歌山", "Wakayama", "和歌山県", R::kKinki, 34.2260, 135.1675, 5, true},
-    {"Tottori", "鳥取", "Tottori", "鳥取県", R::kChugoku, 35.5039, 134.2377, 10, true},
-    {"Matsue", "松江", "Shimane", "島根県", R::kChugoku, 35.4723, 133.0505, 5, true},
-    {"Okayama", "岡山", "Okayama", "岡山県", R::kChugoku, 34.6618, 133.9344, 5, true},
-    {"Hiroshima", "広島", "Hiroshima", "広島県", R::kChugoku, 34.3966, 132.4596, 3, true},
-    {"Yamaguchi", "山口", "Yamaguchi", "山口県", R::kChugoku, 34.1860, 131.4706, 40, true},
-    {"Tokushima", "徳島", "Tokushima", "徳島県", R::kShikoku, 34.0657, 134.5594, 2, true},
-    {"Takamatsu", "高松", "Kagawa", "香川県", R::kShikoku, 34.3401, 134.0434, 5, true},
-    {"Matsuyama", "松山", "Ehime", "愛媛県", R::kShikoku, 33.8416, 132.7657, 30, true},
-    {"Kochi", "高知", "Kochi", "高知県", R::kShikoku, 33.5597, 133.5311, 3, true},
-    {"Fukuoka", "福岡", "Fukuoka", "福岡県", R::kKyushu, 33.6066, 130.4183, 5, true},
-    {"Saga", "佐賀", "Saga", "佐賀県", R::kKyushu, 33.2494, 130.2998, 4, true},
-    {"Nagasaki", "長崎", "Nagasaki", "長崎県", R::kKyushu, 32.7448, 129.8738, 5, true},
-    {"Kumamoto", "熊本", "Kumamoto", "熊本県", R::kKyushu, 32.7898, 130.7417, 15, true},
-    {"Oita", "大分", "Oita", "大分県", R::kKyushu, 33.2382, 131.6126, 5, true},
-    {"Miyazaki", "宮崎", "Miyazaki", "宮崎県", R::kKyushu, 31.9111, 131.4239, 10, true},
-    {"Kagoshima", "鹿児島", "Kagoshima", "鹿児島県", R::kKyushu, 31.5601, 130.5580, 5, true},
-    {"Naha", "那覇", "Okinawa", "沖縄県", R::kKyushu, 26.2124, 127.6809, 5, true},
-    // Other cities, at their city hall (the village office for Chichijima).
-    {"Hakodate", "函館", "Hokkaido", "北海道", R::kHokkaido, 41.769, 140.729, 5, false},
-    {"Asahikawa", "旭川", "Hokkaido", "北海道", R::kHokkaido, 43.771, 142.365, 112, false},
-    {"Kushiro", "釧路", "Hokkaido", "北海道", R::kHokkaido, 42.985, 144.382, 5, false},
-    {"Wakkanai", "稚内", "Hokkaido", "北海道", R::kHokkaido, 45.416, 141.673, 10, false},
-    {"Nemuro", "根室", "Hokkaido", "北海道", R::kHokkaido, 43.330, 145.583, 25, false},
-    {"Chichijima", "父島", "Tokyo", "東京都", R::kKanto, 27.094, 142.192, 5, false},
-    {"Hamamatsu", "浜松", "Shizuoka", "静岡県", R::kChubu, 34.711, 137.726, 30, false},
-    {"Kitakyushu", "北九州", "Fukuoka", "福岡県", R::kKyushu, 33.883, 130.875, 8, false},
-    {"Miyakojima", "宮古島", "Okinawa", "沖縄県", R::kKyushu, 24.790, 125.295, 30, false},
-    {"Ishigaki", "石垣", "Okinawa", "沖縄県", R::kKyushu, 24.345, 124.185, 26, false},
-};
-
 // Romaji in one spelling: lower case, macrons dropped and long vowels written once, so that
-// "Kōchi", "Kouchi" and "KOCHI" all read "kochi", and "Kitakyuushuu" reads "kitakyushu".
+// "Kōchi", "Kouchi" and "KOCHI" all read "kochi": the library's rule for the built-in places,
+// applied here to the names of the user's places and to the suggestions for an unknown name.
 std::string fold_romaji(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -125,16 +50,6 @@ std::string fold_romaji(std::string_view text) {
         if (!long_vowel) folded += out[i];
     }
     return folded;
-}
-
-// A kanji name without its trailing 市, 都, 府 or 県 (each three bytes in UTF-8).
-std::string_view strip_suffix(std::string_view name) {
-    for (std::string_view suffix : {"市", "都", "府", "県"}) {
-        if (name.size() > suffix.size() && name.ends_with(suffix)) {
-            return name.substr(0, name.size() - suffix.size());
-        }
-    }
-    return name;
 }
 
 // The code points of UTF-8 text, so that a kanji counts as one letter in the edit distance.
@@ -171,27 +86,6 @@ std::size_t edit_distance(std::string_view a_text, std::string_view b_text) {
     return row[b.size()];
 }
 
-// The ways a romaji name may be meant: as written, and without a trailing -to, -do, -fu, -ken
-// or -shi (joined by a hyphen or a blank), both with and without the suffix's letters, so that
-// "hokkai-do" reads "hokkaido" and "osaka-fu" reads "osaka".
-std::vector<std::string> romaji_forms(std::string_view name) {
-    const std::string folded = fold_romaji(name);
-    std::vector<std::string> forms{folded};
-    for (std::string_view suffix : {"to", "do", "fu", "ken", "shi"}) {
-        for (char separator : {'-', ' '}) {
-            std::string tail(1, separator);
-            tail.append(suffix);
-            if (folded.size() > tail.size() && folded.ends_with(tail)) {
-                std::string base = folded.substr(0, folded.size() - tail.size());
-                forms.push_back(base);
-                base.append(suffix);
-                forms.push_back(fold_romaji(base));
-            }
-        }
-    }
-    return forms;
-}
-
 bool is_ascii(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -199,8 +93,16 @@ bool is_ascii(std::string_view text) {
 
 }  // namespace
 
-std::span<const BuiltinPlace> builtin_places() {
-    return kPlaces;
+Place builtin_place(int index) {
+    tsukihi_place_info info{};
+    tsukihi_place(index, &info);
+    return {tsukihi_place_name(index, TSUKIHI_PLACE_NAME),
+            tsukihi_place_name(index, TSUKIHI_PLACE_NAME_JA),
+            info.latitude,
+            info.longitude,
+            info.height,
+            false,
+            ""};
 }
 
 bool find_place(std::string_view raw_name, const UserPlaces& user, Place& out) {
@@ -213,39 +115,26 @@ bool find_place(std::string_view raw_name, const UserPlaces& user, Place& out) {
             return true;
         }
     }
-    const std::vector<std::string> romaji = romaji_forms(name);
-    const std::string_view kanji = strip_suffix(name);
-    auto matches = [&](const BuiltinPlace& p, const char* city, const char* prefecture) {
-        for (const std::string& form : romaji) {
-            if (form == fold_romaji(city)) return true;
-            if (p.capital && form == fold_romaji(prefecture)) return true;
-        }
-        return false;
-    };
-    for (const BuiltinPlace& p : kPlaces) {
-        const bool found =
-            matches(p, p.city, p.prefecture) || name == p.city_ja || kanji == p.city_ja ||
-            (p.capital && (name == p.prefecture_ja || kanji == strip_suffix(p.prefecture_ja)));
-        if (found) {
-            out = to_place(p);
-            return true;
-        }
-    }
-    return false;
+    const int index = tsukihi_find_place(std::string(name).c_str());
+    if (index < 0) return false;
+    out = builtin_place(index);
+    return true;
 }
 
 std::vector<std::string> closest_places(std::string_view raw_name, std::size_t count) {
     const std::string_view name = trim(raw_name);
     const std::string romaji = fold_romaji(name);
     std::vector<std::pair<std::size_t, std::string>> ranked;
-    for (const BuiltinPlace& p : kPlaces) {
+    for (int i = 0; i < tsukihi_place_count(); ++i) {
+        auto called = [i](int form) { return std::string_view(tsukihi_place_name(i, form)); };
         // Romaji is compared with romaji and kanji with kanji.
         const std::size_t d =
             is_ascii(name)
-                ? std::min(edit_distance(romaji, fold_romaji(p.city)),
-                           edit_distance(romaji, fold_romaji(p.prefecture)))
-                : std::min(edit_distance(name, p.city_ja), edit_distance(name, p.prefecture_ja));
-        ranked.emplace_back(d, p.city);
+                ? std::min(edit_distance(romaji, fold_romaji(called(TSUKIHI_PLACE_NAME))),
+                           edit_distance(romaji, fold_romaji(called(TSUKIHI_PLACE_PREFECTURE))))
+                : std::min(edit_distance(name, called(TSUKIHI_PLACE_NAME_JA)),
+                           edit_distance(name, called(TSUKIHI_PLACE_PREFECTURE_JA)));
+        ranked.emplace_back(d, called(TSUKIHI_PLACE_NAME));
     }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -256,38 +145,6 @@ std::vector<std::string> closest_places(std::string_view raw_name, std::size_t c
         names.push_back(ranked[i].second);
     }
     return names;
-}
-
-Place to_place(const BuiltinPlace& builtin) {
-    return {builtin.city,
-            builtin.city_ja,
-            builtin.latitude,
-            builtin.longitude,
-            builtin.height,
-            false,
-            ""};
-}
-
-const char* region_name(Region region) {
-    switch (region) {
-        case Region::kHokkaido:
-            return "Hokkaido 北海道";
-        case Region::kTohoku:
-            return "Tohoku 東北";
-        case Region::kKanto:
-            return "Kanto 関東";
-        case Region::kChubu:
-            return "Chubu 中部";
-        case Region::kKinki:
-            return "Kinki 近畿";
-        case Region::kChugoku:
-            return "Chugoku 中国";
-        case Region::kShikoku:
-            return "Shikoku 四国";
-        case Region::kKyushu:
-            break;
-    }
-    return "Kyushu-Okinawa 九州・沖縄";
 }
 
 std::string default_places_file() {

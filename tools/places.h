@@ -1,9 +1,8 @@
-// The places of the almanac: the built-in ones (the prefectural offices of the 47 prefectures and
-// the city halls of other cities people look up), the user's own from a places file, and how a
-// --place name is matched against them.
+// The places of the almanac: the built-in ones, which the library holds and looks up (the
+// prefectural offices of the 47 prefectures and the city halls of other cities people look up),
+// the user's own from a places file, and how a --place name is matched against them.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,24 +19,9 @@ struct Place {
     std::string tz;               // a user's place: its IANA time zone, or empty
 };
 
-enum class Region { kHokkaido, kTohoku, kKanto, kChubu, kKinki, kChugoku, kShikoku, kKyushu };
-inline constexpr Region kRegions[] = {Region::kHokkaido, Region::kTohoku, Region::kKanto,
-                                      Region::kChubu,    Region::kKinki,  Region::kChugoku,
-                                      Region::kShikoku,  Region::kKyushu};
-const char* region_name(Region region);  // "Hokkaido 北海道", ..., "Kyushu-Okinawa 九州・沖縄"
-
-struct BuiltinPlace {
-    const char* city;           // romaji, e.g. "Sapporo"
-    const char* city_ja;        // e.g. "札幌"
-    const char* prefecture;     // romaji, e.g. "Hokkaido"
-    const char* prefecture_ja;  // e.g. "北海道"
-    Region region;
-    double latitude, longitude;  // the prefectural office or the city hall, WGS 84
-    double height;               // ground at the office, metres
-    bool capital;                // the prefectural capital, found by the prefecture's name too
-};
-
-std::span<const BuiltinPlace> builtin_places();
+// The library's built-in places (tsukihi_place_count, tsukihi_place, tsukihi_place_name): the
+// place of an index, with its names in romaji and kanji.
+Place builtin_place(int index);
 
 // A place from the user's places file.
 struct UserPlace {
@@ -68,16 +52,15 @@ std::string default_places_file();
 // read), with any content it shows escaped and cut short.
 bool load_places_file(const std::string& path, bool required, UserPlaces& out, std::string& error);
 
-// The place named `name`: first the user's places, then the built-in ones by the city or (for
-// a capital) the prefecture, in romaji (any case, long vowels written out or not: Kochi,
-// Kouchi, Kōchi; with -to, -do, -fu, -ken or -shi: tokyo-to, osaka-fu, hakodate-shi) or in kanji
-// (札幌, 札幌市, 北海道, 大阪府, 大阪). Blanks around the name are ignored. False if unknown.
+// The place named `name`: first the user's places (by the name in any case, long vowels written
+// out or not), then the built-in ones as the library's tsukihi_find_place finds them: by the city
+// or (for a capital) the prefecture, in romaji (Kochi, Kouchi, Kōchi; with -to, -do, -fu, -ken
+// or -shi: tokyo-to, osaka-fu, hakodate-shi) or in kanji (札幌, 札幌市, 北海道, 大阪府, 大阪).
+// Blanks around the name are ignored. False if unknown.
 bool find_place(std::string_view name, const UserPlaces& user, Place& out);
 
 // The built-in places (at most `count`) whose names are closest to an unknown `name`, for the
 // error message.
 std::vector<std::string> closest_places(std::string_view name, std::size_t count = 3);
-
-Place to_place(const BuiltinPlace& builtin);
 
 }  // namespace tsukihi_cli

@@ -1,6 +1,6 @@
 // Writes the static site: the page (web/site), the library module and its JavaScript
 // (bindings/js/tsukihi.js as a classic script), the module's bytes as base64 for file://, and the
-// built-in places read from the tsukihi program's own table.
+// built-in places read from data/places.csv, the file the library's table is written from.
 //
 //   node web/build-site.mjs --wasm build-web/tsukihi.wasm --root . --out build-web/site
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
@@ -49,44 +49,38 @@ writeFileSync(
     `globalThis.TSUKIHI_WASM_BASE64 = '${wasm.toString('base64')}';\n`,
 );
 
-// The built-in places, from the table of the tsukihi program (tools/places.cpp), so that the page
-// offers exactly the program's places with the same coordinates.
-const regions = {
-  kHokkaido: ['北海道', 'Hokkaido'],
-  kTohoku: ['東北', 'Tohoku'],
-  kKanto: ['関東', 'Kanto'],
-  kChubu: ['中部', 'Chubu'],
-  kKinki: ['近畿', 'Kinki'],
-  kChugoku: ['中国', 'Chugoku'],
-  kShikoku: ['四国', 'Shikoku'],
-  kKyushu: ['九州・沖縄', 'Kyushu-Okinawa'],
-};
-const source = readFileSync(join(args.root, 'tools', 'places.cpp'), 'utf8');
-const row =
-  /\{"([^"]+)", "([^"]+)", "([^"]+)", "([^"]+)", R::(k[A-Za-z]+), (-?[\d.]+), (-?[\d.]+), (-?[\d.]+), (true|false)\}/g;
-const places = [];
-for (const m of source.matchAll(row)) {
-  if (!regions[m[5]]) fail(`tools/places.cpp: unknown region ${m[5]}`);
-  places.push({
-    id: m[1].toLowerCase(),
-    name: m[1],
-    nameJa: m[2],
-    prefecture: m[3],
-    prefectureJa: m[4],
-    region: m[5].slice(1).toLowerCase(),
-    regionJa: regions[m[5]][0],
-    regionEn: regions[m[5]][1],
-    latitude: Number(m[6]),
-    longitude: Number(m[7]),
-    height: Number(m[8]),
-    capital: m[9] === 'true',
-  });
-}
+// The built-in places, from the project's data/places.csv: the file from which the library's
+// table is written too, so that the page offers exactly the program's places with the same
+// coordinates (and the library's lookup, which the page uses, finds the same places).
+const csv = readFileSync(join(args.root, 'data', 'places.csv'), 'utf8');
+const lines = csv.split(/\r?\n/).filter((line) => line.trim() !== '' && !line.startsWith('#'));
+const header = 'name,name_ja,prefecture,prefecture_ja,region,region_ja,latitude,longitude,height,capital';
+if (lines.shift() !== header) fail(`data/places.csv: the header row must read ${header}`);
+const places = lines.map((line) => {
+  const f = line.split(',');
+  if (f.length !== 10) fail(`data/places.csv: ${f.length} fields, expected 10: ${line}`);
+  const numbers = [f[6], f[7], f[8]].map(Number);
+  if (numbers.some((n) => !Number.isFinite(n))) fail(`data/places.csv: a number is wrong: ${line}`);
+  return {
+    id: f[0].toLowerCase(),
+    name: f[0],
+    nameJa: f[1],
+    prefecture: f[2],
+    prefectureJa: f[3],
+    region: f[4].split('-')[0].toLowerCase(),
+    regionJa: f[5],
+    regionEn: f[4],
+    latitude: numbers[0],
+    longitude: numbers[1],
+    height: numbers[2],
+    capital: f[9] === '1',
+  };
+});
 const capitals = places.filter((p) => p.capital).length;
-if (capitals !== 47) fail(`tools/places.cpp: found ${capitals} prefectural capitals, expected 47`);
+if (capitals !== 47) fail(`data/places.csv: found ${capitals} prefectural capitals, expected 47`);
 writeFileSync(
   join(args.out, 'places.js'),
-  `// The tsukihi program's built-in places (tools/places.cpp)\nglobalThis.TSUKIHI_PLACES = ${JSON.stringify(places, null, 1)};\n`,
+  `// The built-in places of tsukihi (data/places.csv)\nglobalThis.TSUKIHI_PLACES = ${JSON.stringify(places, null, 1)};\n`,
 );
 writeFileSync(join(args.out, 'places.json'), `${JSON.stringify(places, null, 1)}\n`);
 console.log(`build-site: ${args.out}: ${places.length} places, tsukihi.wasm ${wasm.length} bytes`);

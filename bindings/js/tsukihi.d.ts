@@ -129,6 +129,8 @@ export class Tsukihi {
   computeDay(options: DayOptions): Day;
   moonAge(options: DateInput & { utcOffset?: number; hours?: number }): number;
   termName(degree: number, lang?: 'ja' | 'en'): string | null;
+  /** The romanised reading, modified Hepburn with macrons: "Risshun", "Shōkan", "Doyō". */
+  termReading(degree: number): string | null;
   phaseName(phase: number, lang?: 'ja' | 'en'): string | null;
   yearTerms(year: number, utcOffset?: number): Array<Omit<Term, 'hours' | 'time'> & Instant>;
   yearPhases(year: number, utcOffset?: number): Array<Phase & Instant>;
@@ -138,6 +140,29 @@ export class Tsukihi {
   calendarDays(options: DateInput & { count?: number }): CalendarDay[];
   calendarYear(year: number): CalendarEntry[];
   calendarName(kind: CalendarNameKind, value: number, lang?: 'ja' | 'en'): string | null;
+  /** A built-in place by its index, 0 to placeCount() - 1. */
+  place(index: number): Place;
+  placeCount(): number;
+  /** The built-in place a spelling names (kouchi, 高知, tokyo-to, hakodate-shi), or null. */
+  findPlace(spelling: string): Place | null;
+}
+
+export interface Place {
+  index: number;
+  name: string;
+  nameJa: string;
+  prefecture: string;
+  prefectureJa: string;
+  region: string;
+  regionJa: string;
+  /** Degrees north, WGS 84. */
+  latitude: number;
+  /** Degrees east, WGS 84. */
+  longitude: number;
+  /** Metres above sea level. */
+  height: number;
+  /** A prefectural capital, found by its prefecture's name too. */
+  capital: boolean;
 }
 
 export interface LoadOptions {

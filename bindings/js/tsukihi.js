@@ -23,6 +23,7 @@ const LAYOUT = Object.freeze({
   phenomenon: Object.freeze({ sizeof: 40, what: 0, reserved: 4, when: 8 }),
   calendar: Object.freeze({ sizeof: 64, lunisolar_year: 0, lunisolar_month: 4, lunisolar_leap: 8, lunisolar_day: 12, rokuyo: 16, day_kanshi: 20, year_kanshi: 24, holiday: 28, seasonal_count: 32, seasonal: 36, reserved: 52 }),
   calendar_entry: Object.freeze({ sizeof: 24, kind: 0, what: 4, year: 8, month: 12, day: 16, reserved: 20 }),
+  place_info: Object.freeze({ sizeof: 32, latitude: 0, longitude: 8, height: 16, region: 24, capital: 28 }),
 });
 const SEASONAL_SLOTS = 4; // the length of tsukihi_calendar.seasonal
 const INT32_SIZE = 4;
@@ -220,6 +221,12 @@ class Tsukihi {
     return this.string(fn(degree));
   }
 
+  /** The romanised reading of a solar term or seasonal day by its degree: "Risshun", "Doyō"; else null. */
+  termReading(degree) {
+    checkInteger('degree', degree);
+    return this.string(this.raw.tsukihi_term_reading(degree));
+  }
+
   /**
    * The almanac of one civil date at one place:
    *   { latitude, longitude, height = 0, date: 'YYYY-MM-DD' (or year, month, day), utcOffset = 9 }
@@ -304,6 +311,55 @@ class Tsukihi {
     if (code === undefined) throw new TypeError(`kind: '${kind}' is not rokuyo, kanshi, holiday or seasonal`);
     checkInteger('value', value);
     return this.string(this.raw.tsukihi_calendar_name(code, value, lang === 'en' ? 1 : 0));
+  }
+
+  /**
+   * A built-in place by its index (0 to placeCount() - 1): its names in romaji and kanji, its
+   * prefecture and region, its position (WGS 84, metres) and whether it is a prefectural capital.
+   */
+  place(index) {
+    checkInteger('index', index);
+    const out = this.scratch + DAY_SIZE;
+    this.check(this.raw.tsukihi_place(index, out));
+    const v = this.view();
+    const name = (form) => this.string(this.raw.tsukihi_place_name(index, form));
+    // tsukihi_place_info: three doubles, then the region and the capital flag as int32.
+    return {
+      index,
+      name: name(0),
+      nameJa: name(1),
+      prefecture: name(2),
+      prefectureJa: name(3),
+      region: name(4),
+      regionJa: name(5),
+      latitude: v.getFloat64(out + LAYOUT.place_info.latitude, true),
+      longitude: v.getFloat64(out + LAYOUT.place_info.longitude, true),
+      height: v.getFloat64(out + LAYOUT.place_info.height, true),
+      capital: v.getInt32(out + LAYOUT.place_info.capital, true) === 1,
+    };
+  }
+
+  /** The number of built-in places. */
+  placeCount() {
+    return this.raw.tsukihi_place_count();
+  }
+
+  /**
+   * The built-in place a spelling names, as the tsukihi program's --place finds it: romaji in
+   * any case with long vowels written out or not (kochi, kouchi, Kōchi), with -to, -do, -fu,
+   * -ken or -shi (tokyo-to, hakodate-shi), or kanji (高知, 札幌市, 大阪府); null for none.
+   */
+  findPlace(spelling) {
+    if (typeof spelling !== 'string') throw new TypeError('spelling: expected a string');
+    const bytes = new TextEncoder().encode(spelling);
+    // No place's name comes near this length; longer text names none.
+    if (bytes.length >= SCRATCH_SIZE - DAY_SIZE) return null;
+    const at = this.scratch + DAY_SIZE;
+    const memory = new Uint8Array(this.raw.memory.buffer);
+    memory.set(bytes, at);
+    memory[at + bytes.length] = 0;
+    const index = this.raw.tsukihi_find_place(at);
+    return index < 0 ? null : this.place(index);
   }
 
   named(kind, index) {

@@ -61,6 +61,7 @@ constexpr error_message kErrorTexts[] = {
     (say("instant outside the years ")
      << long{TSUKIHI_MIN_YEAR} << " to " << long{TSUKIHI_MAX_YEAR} << " on its clock"),
     (say("capacity below 0, or count of dates outside 1 to ") << long{TSUKIHI_MAX_CALENDAR_DAYS}),
+    say("no built-in place of that index"),
 };
 static_assert(sizeof kErrorTexts / sizeof kErrorTexts[0] == TSUKIHI_ERROR_LAST + 1,
               "a text for every return code");

@@ -315,6 +315,11 @@ const char* TSUKIHI_CALL tsukihi_term_name_en(int32_t degree) {
     return entry < 0 ? nullptr : tsukihi::kTermNames[entry].english;
 }
 
+const char* TSUKIHI_CALL tsukihi_term_reading(int32_t degree) {
+    const int entry = tsukihi::term_entry(degree);
+    return entry < 0 ? nullptr : tsukihi::kTermNames[entry].reading;
+}
+
 const char* TSUKIHI_CALL tsukihi_error_text(int32_t code) {
     return tsukihi::error_text(code);
 }

@@ -140,6 +140,7 @@ def check_python(structs, constants, repository: Path) -> None:
     check_format(structs, n.CALENDAR_VALUES, "CALENDAR_VALUES", "tsukihi_calendar")
     check_format(structs, n.CALENDAR_ENTRY_VALUES, "CALENDAR_ENTRY_VALUES",
                  "tsukihi_calendar_entry")
+    check_format(structs, n.PLACE_INFO, "PLACE_INFO", "tsukihi_place_info")
     day = [path for path, _, _ in leaves(structs, "tsukihi_day")]
     expect("python", "FIRST_EVENT (the item of events[0].status)", n.FIRST_EVENT,
            day.index("events[0].status"))

@@ -114,6 +114,13 @@ int main(void) {
     FIELD(tsukihi_calendar_entry, day);
     FIELD(tsukihi_calendar_entry, reserved);
 
+    STRUCT(tsukihi_place_info);
+    FIELD(tsukihi_place_info, latitude);
+    FIELD(tsukihi_place_info, longitude);
+    FIELD(tsukihi_place_info, height);
+    FIELD(tsukihi_place_info, region);
+    FIELD(tsukihi_place_info, capital);
+
     CONSTANT(TSUKIHI_OK);
     CONSTANT(TSUKIHI_ERROR_YEAR_RANGE);
     CONSTANT(TSUKIHI_EVENT_SUNRISE);

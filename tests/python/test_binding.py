@@ -351,5 +351,38 @@ class Threads(unittest.TestCase):
         self.assertEqual(results, [serial] * 8)
 
 
+class TermReadings(unittest.TestCase):
+    def test_readings_are_the_librarys(self):
+        from tsukihi import _native
+        self.assertEqual([_native.term_reading(d) for d in (315, 27, 100, 16)],
+                         ["Risshun", "Doyō", "Hange", ""])
+
+
+class Places(unittest.TestCase):
+    def test_spellings_find_the_places_the_tool_finds(self):
+        for spelling, name in [("kouchi", "Kochi"), ("高知", "Kochi"), ("tokyo-to", "Tokyo"),
+                               ("hakodate-shi", "Hakodate"), ("大阪府", "Osaka"),
+                               (" Kōchi ", "Kochi")]:
+            with self.subTest(spelling=spelling):
+                self.assertEqual(tsukihi.find_place(spelling).name, name)
+        kochi = tsukihi.find_place("kochi")
+        self.assertEqual((kochi.name_ja, kochi.prefecture_ja, kochi.region, kochi.capital),
+                         ("高知", "高知県", "Shikoku", True))
+        self.assertEqual((kochi.latitude, kochi.longitude, kochi.height), (33.5597, 133.5311, 3))
+        for spelling in ["", "tokio", "kochi\0x", "\ud800", "o" * 1000]:
+            with self.subTest(spelling=spelling):
+                self.assertIsNone(tsukihi.find_place(spelling))
+        with self.assertRaises(TypeError):
+            tsukihi.find_place(b"kochi")
+
+    def test_every_place_is_listed_once_and_found_by_its_names(self):
+        places = tsukihi.places()
+        self.assertEqual(sum(p.capital for p in places), 47)
+        for p in places:
+            self.assertEqual(tsukihi.find_place(p.name), p)
+            self.assertEqual(tsukihi.find_place(p.name_ja), p)
+
+
+
 if __name__ == "__main__":
     unittest.main()

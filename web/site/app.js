@@ -165,14 +165,15 @@
   // ---------------------------------------------------------------------------------------
   // State <-> URL
 
+  // A place of the list by any spelling the tsukihi program's --place accepts (kouchi, 高知,
+  // tokyo-to, hakodate-shi, 大阪府): the library's own lookup finds it, and its romaji name is the
+  // id of the page's list (both come from the project's data/places.csv).
   function findPlace(name) {
     if (!name) return null;
-    const folded = String(name).trim().toLowerCase();
-    return (
-      PLACES.find((p) => p.id === folded || p.nameJa === name) ||
-      PLACES.find((p) => p.capital && (p.prefecture.toLowerCase() === folded || p.prefectureJa === name)) ||
-      null
-    );
+    const found = lib.findPlace(String(name));
+    if (!found) return null;
+    const id = found.name.toLowerCase();
+    return PLACES.find((p) => p.id === id) || null;
   }
 
   function placeState(p) {
@@ -644,11 +645,10 @@
     });
   }
 
+  // The library is loaded before the URL is read: it finds the place the URL names.
   async function start() {
-    const [s, warnings] = stateFromUrl(location.search);
-    state = s;
+    lang = new URLSearchParams(location.search).get('lang') === 'en' ? 'en' : 'ja';
     applyLanguage();
-    wire();
     try {
       lib = await T.load({ wasm: await wasmSource() });
     } catch (e) {
@@ -656,6 +656,10 @@
       document.body.dataset.state = 'error';
       return;
     }
+    const [s, warnings] = stateFromUrl(location.search);
+    state = s;
+    applyLanguage();
+    wire();
     update(state, false, warnings);
   }
 

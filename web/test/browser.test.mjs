@@ -250,6 +250,14 @@ describe('the page', () => {
     assert.match(await unknown.$eval('#error', (e) => e.textContent), /atlantis/);
     assert.equal(await unknown.$eval('#place', (s) => s.value), 'tokyo');
     await unknown.close();
+    // Every spelling the tsukihi program's --place accepts, named in the heading.
+    for (const [spelling, id, nameJa] of [['kouchi', 'kochi', '高知'], ['tokyo-to', 'tokyo', '東京'],
+      ['hakodate-shi', 'hakodate', '函館'], ['大阪府', 'osaka', '大阪']]) {
+      const page = await open(`${base}index.html?date=2026-05-20&place=${encodeURIComponent(spelling)}`);
+      assert.equal(await page.$eval('#place', (s) => s.value), id, spelling);
+      assert.ok((await page.$eval('#day-heading', (h) => h.textContent)).endsWith(nameJa), spelling);
+      await page.close();
+    }
     const refused = await open(`${base}index.html?date=2026-05-20&lat=95&lon=0`);
     assert.equal(await ready(refused), 'error');
     assert.match(await refused.$eval('#error', (e) => e.textContent), /緯度/);

@@ -6,7 +6,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { EVENTS, MaxDiff, PACKAGE, ROOT, nativeDays } from './support.mjs';
+import { EVENTS, MaxDiff, PACKAGE, ROOT, SITE, nativeDays } from './support.mjs';
 
 const pkg = await import(join(PACKAGE, 'tsukihi.js'));
 let lib;
@@ -147,10 +147,35 @@ describe('computeDay', () => {
     const equinox = lib.computeDay({ latitude: 35.6895, longitude: 139.6917, date: '2026-03-20' });
     assert.deepEqual([equinox.term.degree, equinox.term.name, equinox.term.nameEn], [0, '春分', lib.termName(0, 'en')]);
     assert.ok(equinox.term.nameEn.length > 0);
+    assert.deepEqual([0, 27, 285, 100, 16].map((d) => lib.termReading(d)), ['Shunbun', 'Doyō', 'Shōkan', 'Hange', null]);
     const full = lib.computeDay({ latitude: 35.6895, longitude: 139.6917, date: '2026-05-31' });
     assert.equal(full.phase.key, 'full');
     assert.equal(full.phase.name, '満月');
     assert.ok(Math.abs(full.moonAge - lib.moonAge({ date: '2026-05-31', hours: 12 })) < 1e-12);
+  });
+
+  test('finds a place by every spelling the tsukihi program accepts, as the native library does', () => {
+    const cases = [
+      ['kouchi', 'Kochi'], ['kochi', 'Kochi'], ['高知', 'Kochi'], ['Kōchi', 'Kochi'], ['tokyo-to', 'Tokyo'],
+      ['hakodate-shi', 'Hakodate'], ['大阪府', 'Osaka'], ['hokkai-do', 'Sapporo'], ['  nagoya ', 'Nagoya'],
+    ];
+    for (const [spelling, name] of cases) assert.equal(lib.findPlace(spelling)?.name, name, spelling);
+    for (const spelling of ['', 'tokio', 'atlantis', 'o'.repeat(5000)]) assert.equal(lib.findPlace(spelling), null, spelling);
+    const kochi = lib.findPlace('kouchi');
+    assert.deepEqual(
+      [kochi.nameJa, kochi.prefectureJa, kochi.region, kochi.regionJa, kochi.latitude, kochi.longitude, kochi.height, kochi.capital],
+      ['高知', '高知県', 'Shikoku', '四国', 33.5597, 133.5311, 3, true],
+    );
+    // Every place of the list, by its own names; the list is the page's (data/places.csv).
+    const site = JSON.parse(readFileSync(join(SITE, 'places.json'), 'utf8'));
+    assert.equal(lib.placeCount(), site.length);
+    site.forEach((p, i) => {
+      const found = lib.place(i);
+      assert.deepEqual([found.name, found.nameJa, found.latitude, found.longitude, found.height, found.capital],
+        [p.name, p.nameJa, p.latitude, p.longitude, p.height, p.capital]);
+      assert.equal(lib.findPlace(p.nameJa).index, i);
+    });
+    assert.throws(() => lib.place(site.length), { code: 13 });
   });
 
   test('refuses what the library refuses, with its code and text', () => {

@@ -38,7 +38,7 @@ __all__ = ["Almanac", "Day", "Event", "LegacyDay", "TsukihiError", "load_library
            "library_version", "FIRST_YEAR", "LAST_YEAR", "STATUSES", "PHASES",
            "CalendarDay", "CalendarEntry", "SolarTerm", "PrincipalPhase", "MoonPhase",
            "calendar_day", "calendar_days", "calendar_year", "solar_terms", "moon_phases",
-           "moon_phase"]
+           "moon_phase", "Place", "find_place", "places"]
 __version__ = "1.1.0"
 
 # The years the library accepts (TSUKIHI_MIN_YEAR and TSUKIHI_MAX_YEAR of tsukihi.h).
@@ -585,3 +585,48 @@ def calendar_year(year: int) -> List[CalendarEntry]:
         entries.append(CalendarEntry(datetime.date(y, m, d), kind_name,
                                      *_calendar_names(name_kind, what)))
     return entries
+
+
+@dataclass(frozen=True)
+class Place:
+    """A built-in place of the library (the prefectural offices of the 47 prefectures and the
+    city halls of other cities): its names in romaji and kanji, its prefecture and region, its
+    position (degrees north and east, WGS 84; metres above sea level) and whether it is the
+    prefectural capital."""
+
+    name: str
+    name_ja: str
+    prefecture: str
+    prefecture_ja: str
+    region: str
+    region_ja: str
+    latitude: float
+    longitude: float
+    height: float
+    capital: bool
+
+
+def _place(index: int) -> Place:
+    names, (latitude, longitude, height, _region, capital) = _native.place(index)
+    return Place(*names, latitude, longitude, height, capital == 1)
+
+
+def places() -> List[Place]:
+    """Every built-in place, region by region from north to south."""
+    return [_place(i) for i in range(_native.place_count())]
+
+
+def find_place(spelling: str) -> Optional[Place]:
+    """The built-in place a spelling names, as the tsukihi program's --place finds it: romaji in
+    any case with long vowels written out or not ("kochi", "kouchi", "Kōchi"), with -to, -do,
+    -fu, -ken or -shi ("tokyo-to", "hakodate-shi"), or kanji ("高知", "札幌市", "大阪府"); None
+    for none."""
+    if not isinstance(spelling, str):
+        raise TypeError(f"spelling must be a str, not {type(spelling).__name__}")
+    if "\0" in spelling:
+        return None  # C would read only the text before it
+    try:
+        index = _native.find_place(spelling)
+    except UnicodeEncodeError:  # a lone surrogate: no text, no place
+        return None
+    return _place(index) if index >= 0 else None

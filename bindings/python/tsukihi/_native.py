@@ -124,7 +124,8 @@ def _declare(lib: ctypes.CDLL) -> ctypes.CDLL:
     lib.tsukihi_compute_day.restype = i32
     lib.tsukihi_moon_age.argtypes = [i32, i32, i32, real, real, c_double_p]
     lib.tsukihi_moon_age.restype = i32
-    for name in ("tsukihi_term_name", "tsukihi_term_name_en", "tsukihi_error_text"):
+    for name in ("tsukihi_term_name", "tsukihi_term_name_en", "tsukihi_term_reading",
+                 "tsukihi_error_text"):
         getattr(lib, name).argtypes = [i32]
         getattr(lib, name).restype = ctypes.c_char_p  # copied to bytes by ctypes
     phenomena = ctypes.POINTER(Phenomenon)
@@ -144,6 +145,14 @@ def _declare(lib: ctypes.CDLL) -> ctypes.CDLL:
     lib.tsukihi_calendar_year.restype = i32
     lib.tsukihi_calendar_name.argtypes = [i32, i32, i32]
     lib.tsukihi_calendar_name.restype = ctypes.c_char_p
+    lib.tsukihi_place_count.argtypes = []
+    lib.tsukihi_place_count.restype = i32
+    lib.tsukihi_place.argtypes = [i32, ctypes.c_void_p]
+    lib.tsukihi_place.restype = i32
+    lib.tsukihi_place_name.argtypes = [i32, i32]
+    lib.tsukihi_place_name.restype = ctypes.c_char_p
+    lib.tsukihi_find_place.argtypes = [ctypes.c_char_p]
+    lib.tsukihi_find_place.restype = i32
     lib.tsukihi_version.argtypes = []
     lib.tsukihi_version.restype = ctypes.c_char_p
 
@@ -226,6 +235,11 @@ def term_names(degree: int) -> Tuple[str, str]:
     lib = load_library()
     japanese, english = lib.tsukihi_term_name(degree), lib.tsukihi_term_name_en(degree)
     return (japanese or b"").decode("utf-8"), (english or b"").decode("utf-8")
+
+
+def term_reading(degree: int) -> str:
+    """The term's romanised reading ("Risshun", "Doyō"); empty for a degree that names nothing."""
+    return (load_library().tsukihi_term_reading(degree) or b"").decode("utf-8")
 
 
 def error(code: int) -> TsukihiError:
@@ -321,6 +335,31 @@ def calendar_name(kind: int, value: int) -> Tuple[str, str]:
     japanese = lib.tsukihi_calendar_name(kind, value, 0)
     english = lib.tsukihi_calendar_name(kind, value, 1)
     return (japanese or b"").decode("utf-8"), (english or b"").decode("utf-8")
+
+
+# tsukihi_place_info: latitude, longitude, height, region, capital.
+PLACE_INFO = struct.Struct("@3d2i")
+
+
+def place(index: int) -> Tuple[Tuple[str, ...], Tuple[float, float, float, int, int]]:
+    """tsukihi_place and tsukihi_place_name: the place's six names (city, city in kanji,
+    prefecture, prefecture in kanji, region, region in kanji) and (latitude, longitude, height,
+    region, capital)."""
+    lib = load_library()
+    out = ctypes.create_string_buffer(PLACE_INFO.size)
+    _check(lib, lib.tsukihi_place(index, out))
+    names = tuple(lib.tsukihi_place_name(index, form).decode("utf-8") for form in range(6))
+    return names, PLACE_INFO.unpack(out.raw)
+
+
+def place_count() -> int:
+    """tsukihi_place_count: the number of built-in places."""
+    return load_library().tsukihi_place_count()
+
+
+def find_place(spelling: str) -> int:
+    """tsukihi_find_place: the index of the built-in place a spelling names, or -1."""
+    return load_library().tsukihi_find_place(spelling.encode("utf-8"))
 
 
 def version() -> str:
