@@ -4,7 +4,7 @@ BUILD ?= build
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps deps-windows deps-windows32 configure build run test test-sanitize fuzz bench \
+.PHONY: all deps deps-windows deps-windows32 configure build run test test-sanitize fuzz bench bench-peers \
 	windows test-windows test-windows32 install python clean format deps-web web test-web
 
 all: build
@@ -60,9 +60,16 @@ fuzz: deps
 	build-fuzz/tests/fuzz/tsukihi_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 		-print_final_stats=1 build-fuzz/corpus tests/fuzz/corpus
 
-# Benchmarks of the library (Google Benchmark).
+# Benchmarks of the library (Google Benchmark): each API on the dates of 2026 at Tokyo, five
+# repetitions with median and spread, and a summary in sin-equivalents against the floor counted
+# on the current sources.
 bench: build
 	$(BUILD)/bench/tsukihi_bench
+
+# The reentrant day beside astronomy-engine (npm) and PyEphem, in interleaved rounds on one core.
+bench-peers: build
+	cd bench/peers && npm ci --no-audit --no-fund --loglevel=error
+	/usr/bin/python3 bench/compare_peers.py $(BUILD)/bench/tsukihi_bench
 
 # tsukihi.dll for Windows hosts, cross-built with mingw-w64 from the same sources:
 # build-win64/tsukihi.dll (x86-64) and build-win32/tsukihi.dll (i686, stdcall entry points),

@@ -1,12 +1,20 @@
-// Benchmarks of the library: one day, the Moon's age and the accessors; a year of days at Tokyo,
-// per day; the costliest inputs; and the floor, one platform sine per trigonometric call that
-// the rules make for the same year. At the end it prints the year's cost per day and the ratio
-// library / floor.
+// Benchmarks of the library's APIs on every date of 2026 at Tokyo (35.6581 N, 139.7414 E, 0 m,
+// UTC+9): the exported day (set_data, the eight accessors, moon_age(12)), the reentrant day with
+// the whole struct filled, a run of 365 dates, the solar terms and phases of a year, the calendar
+// of a year, the reentrant day on 1 to 8 threads, and the costliest exported days. Each runs five
+// times (unless --benchmark_repetitions says otherwise) and reports its median and spread.
+//
+// The unit of the summary is one sin-equivalent: one libm sin of an argument (1000 + 97.31 k)
+// degrees in radians, k from 0 to 4095, the calls independent, timed in the same process. The
+// floor of an API is its own trigonometric calls, counted on a counting build of the current
+// sources (which must give the same bits as the library, or the benchmark stops), at one
+// sin-equivalent each.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,195 +29,234 @@ trig_recorder trig_counter;
 
 namespace {
 
-constexpr date kOneDay{2026, 5, 27};  // a Wednesday in late May
-
-// The trigonometric calls that the rules make for the Tokyo year 2026 (365 days, each a
-// set_data, the eight accessor calls and moon_age(12)) when every sine, cosine and tangent is
-// taken as the formulas write it, one standard call each: 1,026,789, that is 2813.1 a day.
-// Counted once, with the counting hook of time/degrees.h, on the straightforward evaluation
-// that the library was before its speed work (the sources of release 1.0.0 before the shared
-// first passes, the sincos pairs and the recurring sines); that evaluation gives the same bits
-// as the library, so the count stays what the rules ask for.
-constexpr std::uint64_t kRuleCallsTokyoYear = 1026789;
-
-// The library's own trigonometric calls for the same year, with their arguments.
-struct year_counts {
-    std::uint64_t library_calls = 0;
-    std::vector<double> arguments;  // radians, one per call the library makes, in order
-};
-year_counts counts;
+constexpr int kRepetitions = 5;
+constexpr double kUtcOffset = 9.0;
 std::vector<date> year_dates;
 
-std::uint64_t count_calls(const almanac_library& counted, const std::vector<date>& dates,
-                          std::vector<double>* arguments) {
-    trig_counter = {0, arguments};
-    for (const date& d : dates) almanac_day(counted, kTokyo, d);
-    const std::uint64_t calls = trig_counter.calls;
-    trig_counter = {};
-    return calls;
+// One sin-equivalent: the arguments of the unit, formed once.
+std::vector<double> unit_arguments() {
+    std::vector<double> x(4096);
+    for (int k = 0; k < 4096; ++k) x[k] = (1000.0 + 97.31 * k) * 0.017453292519943295;
+    return x;
 }
 
-// The counting build gives the same bits as the library proper, for the Tokyo year and for the
-// costly days, or the benchmark stops: its counts are then the library's.
+// The workloads, each over the year's dates, on either build.
+struct reentrant_year {
+    std::vector<tsukihi_day> days;
+    std::vector<tsukihi_phenomenon> terms, phases;
+    std::vector<tsukihi_calendar> calendar;
+};
+
+void reentrant_days(const almanac_library& library, std::vector<tsukihi_day>& out) {
+    out.resize(year_dates.size());
+    for (std::size_t i = 0; i < year_dates.size(); ++i) {
+        const date& d = year_dates[i];
+        std::memset(&out[i], 0, sizeof out[i]);
+        out[i].size = sizeof out[i];
+        library.compute_day(kTokyo.latitude, kTokyo.longitude, kTokyo.height, d.year, d.month,
+                            d.day, kUtcOffset, &out[i]);
+    }
+}
+
+void instants_of_year(const almanac_library& library, std::vector<tsukihi_phenomenon>& terms,
+                      std::vector<tsukihi_phenomenon>& phases) {
+    std::int32_t count = 0;
+    terms.assign(TSUKIHI_TERMS_PER_YEAR, tsukihi_phenomenon{});
+    phases.assign(TSUKIHI_MAX_PHASES_PER_YEAR, tsukihi_phenomenon{});
+    library.year_terms(kYear, kUtcOffset, terms.data(), TSUKIHI_TERMS_PER_YEAR, &count);
+    library.year_phases(kYear, kUtcOffset, phases.data(), TSUKIHI_MAX_PHASES_PER_YEAR, &count);
+}
+
+void calendar_of_year(const almanac_library& library, std::vector<tsukihi_calendar>& out) {
+    out.assign(year_dates.size(), tsukihi_calendar{});
+    library.calendar_days(kYear, 1, 1, static_cast<std::int32_t>(year_dates.size()), out.data());
+}
+
+reentrant_year reentrant_results(const almanac_library& library) {
+    reentrant_year r;
+    reentrant_days(library, r.days);
+    instants_of_year(library, r.terms, r.phases);
+    calendar_of_year(library, r.calendar);
+    return r;
+}
+
+template <typename T>
+bool same_bytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
+// The counting build gives the same bits as the library proper, or the benchmark stops: its
+// counts are then the library's.
 bool builds_agree() {
-    bool agree = true;
-    auto check = [&](const place& where, const date& when) {
-        if (!same_bits(almanac_day(kCounted, where, when), almanac_day(kLibrary, where, when))) {
-            std::fprintf(stderr, "the counting build differs on %d-%02d-%02d\n", when.year,
-                         when.month, when.day);
-            agree = false;
+    for (const date& d : year_dates) {
+        if (!same_bits(almanac_day(kCounted, kTokyo, d), almanac_day(kLibrary, kTokyo, d))) {
+            std::fprintf(stderr, "the counting build differs on %d-%02d-%02d\n", d.year, d.month,
+                         d.day);
+            return false;
         }
-    };
-    for (const date& d : year_dates) check(kTokyo, d);
-    for (const costly_day& c : costly_days()) check(c.where, c.when);
-    return agree;
+    }
+    for (const costly_day& c : costly_days()) {
+        if (!same_bits(almanac_day(kCounted, c.where, c.when),
+                       almanac_day(kLibrary, c.where, c.when))) {
+            std::fprintf(stderr, "the counting build differs on %s\n", c.label);
+            return false;
+        }
+    }
+    const reentrant_year a = reentrant_results(kCounted);
+    const reentrant_year b = reentrant_results(kLibrary);
+    if (!same_bytes(a.days, b.days) || !same_bytes(a.terms, b.terms) ||
+        !same_bytes(a.phases, b.phases) || !same_bytes(a.calendar, b.calendar)) {
+        std::fprintf(stderr, "the counting build differs on the reentrant API\n");
+        return false;
+    }
+    return true;
 }
 
-void set_per_day(benchmark::State& state, double days) {
-    state.counters["per_day"] = benchmark::Counter(
-        days, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+// The trigonometric calls of one run of a workload on the counting build.
+template <typename Work>
+std::uint64_t calls_of(Work work) {
+    trig_counter = {};
+    work();
+    return trig_counter.calls;
 }
 
-void one_day(benchmark::State& state) {
-    std::int32_t weekday = 0;
-    double term_hour = 0.0;
+// What the summary needs of each benchmark: its items per iteration and its floor per item.
+struct workload {
+    double items;                // per iteration: days, or 1 for a year's list
+    double trig_calls_per_item;  // counted on the counting build; 0 when not counted
+};
+std::map<std::string, workload> workloads;
+
+void register_workload(const std::string& name, double items, std::uint64_t calls,
+                       void (*function)(benchmark::State&)) {
+    workloads[name] = {items, static_cast<double>(calls) / items};
+    benchmark::RegisterBenchmark(name.c_str(), function);
+}
+
+void unit_sine(benchmark::State& state) {
+    static const std::vector<double> x = unit_arguments();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(set_data(kTokyo.latitude, kTokyo.longitude, kTokyo.height,
-                                          kOneDay.year, kOneDay.month, kOneDay.day, &weekday,
-                                          &term_hour));
+        double sum = 0.0;
+        for (const double a : x) sum += std::sin(a);
+        benchmark::DoNotOptimize(sum);
     }
 }
 
-void moon_age_at_noon(benchmark::State& state) {
-    std::int32_t weekday = 0;
-    double term_hour = 0.0;
-    set_data(kTokyo.latitude, kTokyo.longitude, kTokyo.height, kOneDay.year, kOneDay.month,
-             kOneDay.day, &weekday, &term_hour);
-    double age = 0.0;
-    for (auto _ : state) {
-        moon_age(12, &age);
-        benchmark::DoNotOptimize(age);
-    }
-}
-
-void accessors(benchmark::State& state) {
-    std::int32_t weekday = 0;
-    double term_hour = 0.0;
-    set_data(kTokyo.latitude, kTokyo.longitude, kTokyo.height, kOneDay.year, kOneDay.month,
-             kOneDay.day, &weekday, &term_hour);
-    double time = 0.0;
-    double angle = 0.0;
-    for (auto _ : state) {
-        for (std::int32_t i = 1; i <= 5; ++i) {
-            sun_rs(i, &time, &angle);
-            benchmark::DoNotOptimize(time);
-            benchmark::DoNotOptimize(angle);
-        }
-        for (std::int32_t i = 1; i <= 3; ++i) {
-            moon_rs(i, &time, &angle);
-            benchmark::DoNotOptimize(time);
-            benchmark::DoNotOptimize(angle);
-        }
-    }
-}
-
-// A year of days at Tokyo, each as a host asks for it; the time is reported per day.
-void year_at_tokyo(benchmark::State& state, const almanac_library& library) {
+void exported_days(benchmark::State& state) {
     for (auto _ : state) {
         for (const date& d : year_dates) {
-            day_results r = almanac_day(library, kTokyo, d);
+            day_results r = almanac_day(kLibrary, kTokyo, d);
             benchmark::DoNotOptimize(r);
         }
     }
-    set_per_day(state, static_cast<double>(year_dates.size()));
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(year_dates.size()));
-    state.counters["trig_calls_per_day"] =
-        static_cast<double>(counts.library_calls) / static_cast<double>(year_dates.size());
 }
 
-void costly(benchmark::State& state, const almanac_library& library, const costly_day& c) {
-    for (auto _ : state) {
-        day_results r = almanac_day(library, c.where, c.when);
-        benchmark::DoNotOptimize(r);
-    }
-}
-
-// The floor: one platform sine for every trigonometric call that the rules make for the Tokyo
-// year. The sines are taken on the arguments of the library's own calls, the same kind of
-// arguments as the rules', and the time is scaled to the rules' count.
-void floor_of_year(benchmark::State& state) {
-    for (auto _ : state) {
-        double sum = 0.0;
-        for (const double x : counts.arguments) sum += std::sin(x);
-        benchmark::DoNotOptimize(sum);
-    }
-    const double scale =
-        static_cast<double>(kRuleCallsTokyoYear) / static_cast<double>(counts.arguments.size());
-    set_per_day(state, static_cast<double>(year_dates.size()) / scale);
-    state.counters["sin_per_day"] =
-        static_cast<double>(kRuleCallsTokyoYear) / static_cast<double>(year_dates.size());
-}
-
-// The reentrant API's day: every event to convergence, with statuses. With threads, each thread
-// computes its own days; items_per_second is the total over the threads.
-void reentrant_day(benchmark::State& state) {
+void reentrant_day_by_day(benchmark::State& state) {
     tsukihi_day r{};
-    r.size = sizeof r;
+    for (auto _ : state) {
+        for (const date& d : year_dates) {
+            r.size = sizeof r;
+            benchmark::DoNotOptimize(tsukihi_compute_day(kTokyo.latitude, kTokyo.longitude,
+                                                         kTokyo.height, d.year, d.month, d.day,
+                                                         kUtcOffset, &r));
+        }
+    }
+}
+
+void run_of_365_dates(benchmark::State& state) {
+    std::vector<tsukihi_day> days;
+    for (auto _ : state) {
+        reentrant_days(kLibrary, days);
+        benchmark::DoNotOptimize(days.data());
+    }
+}
+
+void terms_and_phases_of_year(benchmark::State& state) {
+    std::vector<tsukihi_phenomenon> terms, phases;
+    for (auto _ : state) {
+        instants_of_year(kLibrary, terms, phases);
+        benchmark::DoNotOptimize(phases.data());
+    }
+}
+
+void calendar_year(benchmark::State& state) {
+    std::vector<tsukihi_calendar> calendar;
+    for (auto _ : state) {
+        calendar_of_year(kLibrary, calendar);
+        benchmark::DoNotOptimize(calendar.data());
+    }
+}
+
+// The reentrant day on several threads, each on its own dates; items_per_second is the total.
+void reentrant_threads(benchmark::State& state) {
+    tsukihi_day r{};
     std::size_t i = static_cast<std::size_t>(state.thread_index()) * 37;
     for (auto _ : state) {
         const date& d = year_dates[i++ % year_dates.size()];
-        benchmark::DoNotOptimize(tsukihi_compute_day(
-            kTokyo.latitude, kTokyo.longitude, kTokyo.height, d.year, d.month, d.day, 9.0, &r));
+        r.size = sizeof r;
+        benchmark::DoNotOptimize(tsukihi_compute_day(kTokyo.latitude, kTokyo.longitude,
+                                                     kTokyo.height, d.year, d.month, d.day,
+                                                     kUtcOffset, &r));
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-// The exported day the same way, for comparison: set_data, the eight accessors, moon_age(12).
-void exported_day(benchmark::State& state) {
-    std::size_t i = 0;
+void costly(benchmark::State& state, const costly_day& c) {
     for (auto _ : state) {
-        day_results r = almanac_day(kLibrary, kTokyo, year_dates[i++ % year_dates.size()]);
+        day_results r = almanac_day(kLibrary, c.where, c.when);
         benchmark::DoNotOptimize(r);
     }
-    state.SetItemsProcessed(state.iterations());
 }
 
-// Prints as the console reporter does and keeps the time per iteration of each benchmark, so
-// that the ratio library / floor can be printed at the end.
+// Prints as the console reporter does and keeps the median of each benchmark, in seconds per
+// iteration, for the summary.
 class summary_reporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            seconds_[run.run_name.function_name] =
-                run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_name.function_name == "threads/reentrant_day") {
+                const auto rate = run.counters.find("items_per_second");
+                if (rate != run.counters.end()) {
+                    threads_[static_cast<int>(run.threads)] = rate->second.value;
+                }
+            } else {
+                median_[run.run_name.function_name] = seconds;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    void print_summary(double days) const {
-        const auto library = seconds_.find("year_at_tokyo/library");
-        const auto floor = seconds_.find("floor/one_sin_per_rule_call");
-        std::printf(
-            "\nTokyo %d, %.0f days: %.0f trigonometric calls a day by the rules, %.0f made"
-            " by the library\n",
-            kYear, days, static_cast<double>(kRuleCallsTokyoYear) / days,
-            static_cast<double>(counts.library_calls) / days);
-        if (floor == seconds_.end()) return;
-        const double scale =
-            static_cast<double>(kRuleCallsTokyoYear) / static_cast<double>(counts.arguments.size());
-        const double floor_us = floor->second * scale / days * 1e6;
-        std::printf("floor (one sin per call of the rules): %8.2f us/day\n", floor_us);
-        if (library != seconds_.end()) {
-            const double us = library->second / days * 1e6;
-            std::printf(
-                "library:                               %8.2f us/day  ratio to floor %.3f\n", us,
-                us / floor_us);
+    void print_summary() const {
+        const auto unit = median_.find("unit/sin_4096");
+        if (unit == median_.end()) return;
+        const double sine = unit->second / 4096.0;
+        std::printf("\none sin-equivalent: %.2f ns (median)\n", sine * 1e9);
+        std::printf("%-32s %12s %16s %14s %14s\n", "per item (median)", "time", "sin-equivalents",
+                    "trig calls", "to floor");
+        for (const auto& [name, w] : workloads) {
+            const auto m = median_.find(name);
+            if (m == median_.end()) continue;
+            const double per_item = m->second / w.items;
+            std::printf("%-32s %10.2f us %16.0f %14.0f %14.2f\n", name.c_str(), per_item * 1e6,
+                        per_item / sine, w.trig_calls_per_item,
+                        per_item / (w.trig_calls_per_item * sine));
+        }
+        double one_thread = 0.0;
+        for (const auto& [threads, days_per_second] : threads_) {
+            if (threads == 1) one_thread = days_per_second;
+            if (one_thread > 0.0) {
+                std::printf("reentrant day, %d threads: %.0f days/s, %.2f x one thread\n", threads,
+                            days_per_second, days_per_second / one_thread);
+            }
         }
     }
 
   private:
-    std::map<std::string, double> seconds_;
+    std::map<std::string, double> median_;
+    std::map<int, double> threads_;  // days a second, all threads together, by thread count
 };
 
 }  // namespace
@@ -217,35 +264,55 @@ class summary_reporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
     using namespace bench;
+    // Five repetitions unless the command line asks for another number.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=" + std::to_string(kRepetitions);
+    bool given = false;
+    for (int i = 1; i < argc; ++i) {
+        given = given || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+    }
+    if (!given) args.push_back(repetitions.data());
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argc = count;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     year_dates = dates_of_year(kYear);
     if (!builds_agree()) return 1;
-    counts.library_calls = count_calls(kCounted, year_dates, &counts.arguments);
+    const double days = static_cast<double>(year_dates.size());
+    std::vector<tsukihi_day> d;
+    std::vector<tsukihi_phenomenon> t, p;
+    std::vector<tsukihi_calendar> c;
 
-    benchmark::RegisterBenchmark("one_day/set_data", one_day);
-    benchmark::RegisterBenchmark("one_day/moon_age", moon_age_at_noon);
-    benchmark::RegisterBenchmark("one_day/accessors", accessors);
-    benchmark::RegisterBenchmark("year_at_tokyo/library", year_at_tokyo, kLibrary)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("day_at_tokyo/exported", exported_day);
-    benchmark::RegisterBenchmark("day_at_tokyo/reentrant", reentrant_day)
+    benchmark::RegisterBenchmark("unit/sin_4096", unit_sine);
+    register_workload("exported_day", days, calls_of([&] {
+                          for (const date& x : year_dates) almanac_day(kCounted, kTokyo, x);
+                      }),
+                      exported_days);
+    register_workload("reentrant_day", days, calls_of([&] { reentrant_days(kCounted, d); }),
+                      reentrant_day_by_day);
+    register_workload("run_of_365_dates", days, calls_of([&] { reentrant_days(kCounted, d); }),
+                      run_of_365_dates);
+    register_workload("terms_and_phases_of_year", 1,
+                      calls_of([&] { instants_of_year(kCounted, t, p); }),
+                      terms_and_phases_of_year);
+    register_workload("calendar_of_year", 1, calls_of([&] { calendar_of_year(kCounted, c); }),
+                      calendar_year);
+    benchmark::RegisterBenchmark("threads/reentrant_day", reentrant_threads)
         ->Threads(1)
         ->Threads(2)
         ->Threads(4)
         ->Threads(8)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("floor/one_sin_per_rule_call", floor_of_year)
-        ->Unit(benchmark::kMillisecond);
-    for (const costly_day& c : costly_days()) {
-        benchmark::RegisterBenchmark(("costly_day/library/" + std::string(c.label)).c_str(), costly,
-                                     kLibrary, c);
+    for (const costly_day& x : costly_days()) {
+        benchmark::RegisterBenchmark(("costly_day/" + std::string(x.label)).c_str(), costly, x);
     }
 
     summary_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_summary(static_cast<double>(year_dates.size()));
+    reporter.print_summary();
     benchmark::Shutdown();
     return 0;
 }

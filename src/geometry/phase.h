@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "math/angles.h"
+
 namespace tsukihi {
 
 // The phase angle i in radians (at the Moon, between the Sun and the Earth; pi at the new moon)
@@ -17,6 +19,7 @@ inline double lunar_phase_angle(double cos_psi, double sun_distance, double moon
 
 // The illuminated fraction of the disc, 0 to 1, at the phase angle i (radians): (1 + cos i) / 2.
 inline double illuminated_fraction(double phase_angle) {
+    TSUKIHI_TRIG_CALL(phase_angle);
     return (1.0 + std::cos(phase_angle)) / 2.0;
 }
 
