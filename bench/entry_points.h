@@ -14,6 +14,8 @@ void counted_moon_rs(int32_t, double*, double*);
 void counted_moon_age(int32_t, double*);
 int32_t counted_tsukihi_compute_day(double, double, double, int32_t, int32_t, int32_t, double,
                                     tsukihi_day*);
+int32_t counted_tsukihi_compute_days(double, double, double, int32_t, int32_t, int32_t, int32_t,
+                                     double, tsukihi_day*);
 int32_t counted_tsukihi_year_terms(int32_t, double, tsukihi_phenomenon*, int32_t, int32_t*);
 int32_t counted_tsukihi_year_phases(int32_t, double, tsukihi_phenomenon*, int32_t, int32_t*);
 int32_t counted_tsukihi_calendar_days(int32_t, int32_t, int32_t, int32_t, tsukihi_calendar*);
@@ -28,6 +30,8 @@ struct almanac_library {
     void (*moon_rs)(int32_t, double*, double*);
     void (*moon_age)(int32_t, double*);
     int32_t (*compute_day)(double, double, double, int32_t, int32_t, int32_t, double, tsukihi_day*);
+    int32_t (*compute_days)(double, double, double, int32_t, int32_t, int32_t, int32_t, double,
+                            tsukihi_day*);
     int32_t (*year_terms)(int32_t, double, tsukihi_phenomenon*, int32_t, int32_t*);
     int32_t (*year_phases)(int32_t, double, tsukihi_phenomenon*, int32_t, int32_t*);
     int32_t (*calendar_days)(int32_t, int32_t, int32_t, int32_t, tsukihi_calendar*);
@@ -40,6 +44,7 @@ inline constexpr almanac_library kLibrary{"library",
                                           moon_rs,
                                           moon_age,
                                           tsukihi_compute_day,
+                                          tsukihi_compute_days,
                                           tsukihi_year_terms,
                                           tsukihi_year_phases,
                                           tsukihi_calendar_days};
@@ -50,6 +55,7 @@ inline constexpr almanac_library kCounted{"counted",
                                           counted_moon_rs,
                                           counted_moon_age,
                                           counted_tsukihi_compute_day,
+                                          counted_tsukihi_compute_days,
                                           counted_tsukihi_year_terms,
                                           counted_tsukihi_year_phases,
                                           counted_tsukihi_calendar_days};

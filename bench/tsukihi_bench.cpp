@@ -58,6 +58,14 @@ void reentrant_days(const almanac_library& library, std::vector<tsukihi_day>& ou
     }
 }
 
+// The year's dates in one call of the run of dates.
+void run_of_dates(const almanac_library& library, std::vector<tsukihi_day>& out) {
+    out.assign(year_dates.size(), tsukihi_day{});
+    for (tsukihi_day& d : out) d.size = sizeof d;
+    library.compute_days(kTokyo.latitude, kTokyo.longitude, kTokyo.height, kYear, 1, 1,
+                         static_cast<std::int32_t>(out.size()), kUtcOffset, out.data());
+}
+
 void instants_of_year(const almanac_library& library, std::vector<tsukihi_phenomenon>& terms,
                       std::vector<tsukihi_phenomenon>& phases) {
     std::int32_t count = 0;
@@ -107,6 +115,12 @@ bool builds_agree() {
     if (!same_bytes(a.days, b.days) || !same_bytes(a.terms, b.terms) ||
         !same_bytes(a.phases, b.phases) || !same_bytes(a.calendar, b.calendar)) {
         std::fprintf(stderr, "the counting build differs on the reentrant API\n");
+        return false;
+    }
+    std::vector<tsukihi_day> run;
+    run_of_dates(kLibrary, run);
+    if (!same_bytes(run, b.days)) {
+        std::fprintf(stderr, "the run of dates differs from its single days\n");
         return false;
     }
     return true;
@@ -166,7 +180,7 @@ void reentrant_day_by_day(benchmark::State& state) {
 void run_of_365_dates(benchmark::State& state) {
     std::vector<tsukihi_day> days;
     for (auto _ : state) {
-        reentrant_days(kLibrary, days);
+        run_of_dates(kLibrary, days);
         benchmark::DoNotOptimize(days.data());
     }
 }
@@ -293,7 +307,7 @@ int main(int argc, char** argv) {
                       exported_days);
     register_workload("reentrant_day", days, calls_of([&] { reentrant_days(kCounted, d); }),
                       reentrant_day_by_day);
-    register_workload("run_of_365_dates", days, calls_of([&] { reentrant_days(kCounted, d); }),
+    register_workload("run_of_365_dates", days, calls_of([&] { run_of_dates(kCounted, d); }),
                       run_of_365_dates);
     register_workload("terms_and_phases_of_year", 1,
                       calls_of([&] { instants_of_year(kCounted, t, p); }),

@@ -160,14 +160,15 @@ TSUKIHI_API void TSUKIHI_CALL moon_age(int32_t hour, double* age);
  * accepted from the lower bound to the upper bound, both included. */
 #define TSUKIHI_MIN_YEAR 1901 /* years of the proleptic Gregorian calendar */
 #define TSUKIHI_MAX_YEAR 2099
-#define TSUKIHI_MAX_LATITUDE 90       /* degrees, -90 to 90 */
-#define TSUKIHI_MAX_LONGITUDE 180     /* degrees, -180 to 180 */
-#define TSUKIHI_MIN_HEIGHT (-500)     /* metres */
-#define TSUKIHI_MAX_HEIGHT 10000      /* metres */
-#define TSUKIHI_MAX_UTC_OFFSET 14     /* hours, -14 to +14 */
-#define TSUKIHI_MIN_HOURS (-48)       /* an hour of a date: from two days before its 0h ... */
-#define TSUKIHI_MAX_HOURS 72          /* ... to three days after it */
-#define TSUKIHI_MAX_CALENDAR_DAYS 366 /* the longest run of tsukihi_calendar_days */
+#define TSUKIHI_MAX_LATITUDE 90   /* degrees, -90 to 90 */
+#define TSUKIHI_MAX_LONGITUDE 180 /* degrees, -180 to 180 */
+#define TSUKIHI_MIN_HEIGHT (-500) /* metres */
+#define TSUKIHI_MAX_HEIGHT 10000  /* metres */
+#define TSUKIHI_MAX_UTC_OFFSET 14 /* hours, -14 to +14 */
+#define TSUKIHI_MIN_HOURS (-48)   /* an hour of a date: from two days before its 0h ... */
+#define TSUKIHI_MAX_HOURS 72      /* ... to three days after it */
+#define TSUKIHI_MAX_CALENDAR_DAYS \
+    366 /* the longest run of tsukihi_calendar_days and _compute_days */
 
 /* The range of instants: one rule for every function that takes or returns an instant (a Julian
  * Day of UT). On the clock of a UTC offset, an instant is within the range when its civil date on
@@ -275,6 +276,18 @@ TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_compute_day(double latitude, double lon
                                                      double height, int32_t year, int32_t month,
                                                      int32_t day, double utc_offset_hours,
                                                      tsukihi_day* result);
+
+/*
+ * tsukihi_compute_days: the almanac of count consecutive civil dates (1 to
+ * TSUKIHI_MAX_CALENDAR_DAYS) from year-month-day at one place, all on one UTC offset, into
+ * out[0] to out[count - 1]. Each out[i].size is set by the caller, as for one day; each result is
+ * the one tsukihi_compute_day gives for its date. Every argument and every size is checked
+ * before anything is written; the last date must lie within TSUKIHI_MAX_YEAR.
+ */
+TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_compute_days(double latitude, double longitude,
+                                                      double height, int32_t year, int32_t month,
+                                                      int32_t day, int32_t count,
+                                                      double utc_offset_hours, tsukihi_day* out);
 
 /*
  * tsukihi_moon_age: the Moon's age in days (the time since the last new moon, not rounded) at

@@ -378,3 +378,54 @@ TEST(ReentrantApi, ThreadsGiveTheSerialResults) {
 }
 
 }  // namespace
+
+TEST(ReentrantApi, ARunOfDatesIsEachDayOfItAndChecksEverythingFirst) {
+    // 40 dates across the end of 2025, at Tromsø on UTC+1: each the single day, byte for byte.
+    constexpr int kCount = 40;
+    std::vector<tsukihi_day> run(kCount);
+    for (tsukihi_day& d : run) d.size = sizeof d;
+    ASSERT_EQ(tsukihi_compute_days(69.6492, 18.9553, 10.0, 2025, 12, 10, kCount, 1.0, run.data()),
+              TSUKIHI_OK);
+    for (int i = 0; i < kCount; ++i) {
+        const int32_t day = 10 + i;  // counts on through the month's end, as dates do
+        tsukihi_day one;
+        std::memset(&one, 0, sizeof one);
+        one.size = sizeof one;
+        const int32_t year = day <= 31 ? 2025 : 2026;
+        ASSERT_EQ(tsukihi_compute_day(69.6492, 18.9553, 10.0, year, day <= 31 ? 12 : 1,
+                                      day <= 31 ? day : day - 31, 1.0, &one),
+                  TSUKIHI_OK);
+        EXPECT_EQ(std::memcmp(&one, &run[i], sizeof one), 0) << "date " << i;
+    }
+
+    // Refused before anything is written: counts out of range, a run past 2099, one struct in
+    // the run too small, no struct.
+    struct refused {
+        int32_t year, month, day, count;
+        int short_entry;  // index of an entry with a size below the first version's, or -1
+        int32_t code;
+    };
+    const refused cases[] = {
+        {2026, 1, 1, 0, -1, TSUKIHI_ERROR_CAPACITY},
+        {2026, 1, 1, TSUKIHI_MAX_CALENDAR_DAYS + 1, -1, TSUKIHI_ERROR_CAPACITY},
+        {2099, 12, 20, 13, -1, TSUKIHI_ERROR_YEAR_RANGE},  // the 13th is 2100-01-01
+        {2026, 2, 30, 3, -1, TSUKIHI_ERROR_DATE},
+        {2026, 1, 1, 5, 3, TSUKIHI_ERROR_STRUCT_SIZE},
+    };
+    for (const refused& c : cases) {
+        std::vector<tsukihi_day> out(TSUKIHI_MAX_CALENDAR_DAYS + 1);
+        for (tsukihi_day& d : out) {
+            std::memset(&d, 0x5A, sizeof d);
+            d.size = sizeof d;
+        }
+        if (c.short_entry >= 0) out[c.short_entry].size = 100;
+        const std::vector<tsukihi_day> before = out;
+        EXPECT_EQ(tsukihi_compute_days(35.0, 139.0, 0.0, c.year, c.month, c.day, c.count, 9.0,
+                                       out.data()),
+                  c.code)
+            << c.year << "-" << c.month << "-" << c.day << " x" << c.count;
+        EXPECT_EQ(std::memcmp(out.data(), before.data(), out.size() * sizeof out[0]), 0);
+    }
+    EXPECT_EQ(tsukihi_compute_days(35.0, 139.0, 0.0, 2026, 1, 1, 1, 9.0, nullptr),
+              TSUKIHI_ERROR_NULL_POINTER);
+}

@@ -189,13 +189,10 @@ bool is_transit(MoonEvent e) {
     return e == kMoonTransit;
 }
 
-DayAlmanac compute_day(const Place& place, const Date& date, int utc_offset) {
-    tsukihi_day result;
-    std::memset(&result, 0, sizeof result);
-    result.size = sizeof result;
-    check(tsukihi_compute_day(place.latitude, place.longitude, place.height, date.year, date.month,
-                              date.day, hours_of(utc_offset), &result),
-          date);
+namespace {
+
+// The program's form of one day that the library computed.
+DayAlmanac day_almanac(const tsukihi_day& result, const Date& date, int utc_offset) {
     DayAlmanac day;
     day.date = date;
     day.utc_offset = utc_offset;
@@ -216,6 +213,48 @@ DayAlmanac compute_day(const Place& place, const Date& date, int utc_offset) {
         day.phase = PhaseOnDate{static_cast<MoonPhase>(result.phase), result.phase_hours};
     }
     return day;
+}
+
+tsukihi_day empty_day() {
+    tsukihi_day result;
+    std::memset(&result, 0, sizeof result);
+    result.size = sizeof result;
+    return result;
+}
+
+}  // namespace
+
+DayAlmanac compute_day(const Place& place, const Date& date, int utc_offset) {
+    tsukihi_day result = empty_day();
+    check(tsukihi_compute_day(place.latitude, place.longitude, place.height, date.year, date.month,
+                              date.day, hours_of(utc_offset), &result),
+          date);
+    return day_almanac(result, date, utc_offset);
+}
+
+std::vector<DayAlmanac> compute_dates(const Place& place, Date first,
+                                      const std::vector<int>& utc_offsets) {
+    std::vector<DayAlmanac> days;
+    days.reserve(utc_offsets.size());
+    std::vector<tsukihi_day> results;
+    // One library call for each run of dates on one offset, at most the longest run it takes.
+    for (std::size_t i = 0; i < utc_offsets.size();) {
+        std::size_t n = 1;
+        while (i + n < utc_offsets.size() && n < TSUKIHI_MAX_CALENDAR_DAYS &&
+               utc_offsets[i + n] == utc_offsets[i]) {
+            ++n;
+        }
+        results.assign(n, empty_day());
+        check(tsukihi_compute_days(place.latitude, place.longitude, place.height, first.year,
+                                   first.month, first.day, static_cast<std::int32_t>(n),
+                                   hours_of(utc_offsets[i]), results.data()),
+              first);
+        for (std::size_t k = 0; k < n; ++k, first = next_day(first)) {
+            days.push_back(day_almanac(results[k], first, utc_offsets[i]));
+        }
+        i += n;
+    }
+    return days;
 }
 
 double moon_age_at(const Date& date, int utc_offset, double hours) {

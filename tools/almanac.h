@@ -116,6 +116,11 @@ std::vector<PhaseInstant> year_phases(int year, const TimeZone& zone);
 // that the library refuses throws UsageError with the library's reason.
 DayAlmanac compute_day(const Place& place, const Date& date, int utc_offset);
 
+// Computes consecutive civil dates from `first`, one for each entry of `utc_offsets` (the clock of
+// that date), with one library call for each run of dates on the same clock.
+std::vector<DayAlmanac> compute_dates(const Place& place, Date first,
+                                      const std::vector<int>& utc_offsets);
+
 // The Moon's age (days since the new moon, not rounded) at `hours` of a civil date.
 double moon_age_at(const Date& date, int utc_offset, double hours);
 

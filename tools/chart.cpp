@@ -114,11 +114,11 @@ struct Frame {
 };
 
 std::vector<DayAlmanac> year_days(const Place& place, const TimeZone& zone, int year) {
-    std::vector<DayAlmanac> days;
+    std::vector<int> offsets;
     for (Date d{year, 1, 1}; d.year == year; d = next_day(d)) {
-        days.push_back(compute_day(place, d, utc_offset_at_noon(zone, d)));
+        offsets.push_back(utc_offset_at_noon(zone, d));
     }
-    return days;
+    return compute_dates(place, Date{year, 1, 1}, offsets);
 }
 
 // The zone's label, with every offset that its clock shows in the year for a named zone.

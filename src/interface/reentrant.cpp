@@ -156,6 +156,31 @@ int32_t TSUKIHI_CALL tsukihi_compute_day(double latitude, double longitude, doub
     return TSUKIHI_OK;
 }
 
+int32_t TSUKIHI_CALL tsukihi_compute_days(double latitude, double longitude, double height,
+                                          int32_t year, int32_t month, int32_t day, int32_t count,
+                                          double utc_offset_hours, tsukihi_day* out) {
+    using namespace tsukihi;
+    if (out == nullptr) return TSUKIHI_ERROR_NULL_POINTER;
+    if (count < 1 || count > TSUKIHI_MAX_CALENDAR_DAYS) return TSUKIHI_ERROR_CAPACITY;
+    const int32_t code =
+        check_day(latitude, longitude, height, year, month, day, utc_offset_hours, out);
+    if (code != TSUKIHI_OK) return code;
+    const std::int64_t first = days_from_civil(year, month, day);
+    if (civil_from_days(first + count - 1).year > TSUKIHI_MAX_YEAR) {
+        return TSUKIHI_ERROR_YEAR_RANGE;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (out[i].size < kFirstDaySize) return TSUKIHI_ERROR_STRUCT_SIZE;
+    }
+    // Every date is now one that tsukihi_compute_day accepts: each result is its very result.
+    for (int32_t i = 0; i < count; ++i) {
+        const civil_date date = civil_from_days(first + i);
+        tsukihi_compute_day(latitude, longitude, height, date.year, date.month, date.day,
+                            utc_offset_hours, &out[i]);
+    }
+    return TSUKIHI_OK;
+}
+
 int32_t TSUKIHI_CALL tsukihi_moon_age(int32_t year, int32_t month, int32_t day,
                                       double utc_offset_hours, double hours, double* age_days) {
     using namespace tsukihi;

@@ -181,6 +181,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const std::string problem = almanac_properties::check_reentrant_day(
                     lat, lon, height, year, month, day, offset);
                 if (!problem.empty()) fail(problem);
+                // A short run of dates from there: each entry the single day of its date.
+                const std::int32_t count = any_int(in, 0, 4);
+                tsukihi_day run[4];
+                for (tsukihi_day& d : run) {
+                    std::memset(&d, 0, sizeof d);
+                    d.size = sizeof d;
+                }
+                if (tsukihi_compute_days(lat, lon, height, year, month, day, count, offset, run) ==
+                    TSUKIHI_OK) {
+                    double jd = 0.0;
+                    for (std::int32_t i = 0; i < count; ++i) {
+                        tsukihi_instant date;
+                        tsukihi_julian_day(year, month, day, offset, 12.0, &jd);
+                        if (tsukihi_civil_time(jd + i, offset, &date) != TSUKIHI_OK) continue;
+                        tsukihi_day one;
+                        std::memset(&one, 0, sizeof one);
+                        one.size = sizeof one;
+                        tsukihi_compute_day(lat, lon, height, date.year, date.month, date.day,
+                                            offset, &one);
+                        if (std::memcmp(&one, &run[i], sizeof one) != 0) {
+                            fail("a run of dates differs from its single days");
+                        }
+                    }
+                }
                 break;
             }
             case 5: {

@@ -59,13 +59,13 @@ int require_range(const Date& from, const std::string& to_text) {
 // Each date on the clock in force at its local noon, with the Japanese calendar of the date.
 std::vector<DayAlmanac> compute_days(const Place& place, const TimeZone& zone, Date from,
                                      int count) {
-    std::vector<DayAlmanac> days;
-    days.reserve(static_cast<std::size_t>(count));
+    std::vector<int> offsets;
+    offsets.reserve(static_cast<std::size_t>(count));
+    Date d = from;
+    for (int i = 0; i < count; ++i, d = next_day(d)) offsets.push_back(utc_offset_at_noon(zone, d));
+    std::vector<DayAlmanac> days = compute_dates(place, from, offsets);
     std::vector<CalendarDay> calendar = calendar_days(from, count);
-    for (int i = 0; i < count; ++i, from = next_day(from)) {
-        days.push_back(compute_day(place, from, utc_offset_at_noon(zone, from)));
-        days.back().calendar = std::move(calendar[static_cast<std::size_t>(i)]);
-    }
+    for (std::size_t i = 0; i < days.size(); ++i) days[i].calendar = std::move(calendar[i]);
     return days;
 }
 
