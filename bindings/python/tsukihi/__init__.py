@@ -95,10 +95,13 @@ _fixed_zones: Dict[float, datetime.timezone] = {}
 
 
 def _fixed_zone(offset: float) -> datetime.timezone:
-    """The fixed datetime.timezone of an offset in hours (made once per offset)."""
+    """The fixed datetime.timezone of an offset in hours (made once for each of the first few
+    hundred offsets seen; a clock has few)."""
     zone = _fixed_zones.get(offset)
     if zone is None:
-        zone = _fixed_zones[offset] = datetime.timezone(datetime.timedelta(hours=offset))
+        zone = datetime.timezone(datetime.timedelta(hours=offset))
+        if len(_fixed_zones) < 256:
+            _fixed_zones[offset] = zone
     return zone
 
 
@@ -107,8 +110,11 @@ def _midnight(date: datetime.date, offset: float) -> datetime.datetime:
     return datetime.datetime(date.year, date.month, date.day, tzinfo=_fixed_zone(offset))
 
 
+_timedelta = datetime.timedelta
+
+
 def _at(midnight: datetime.datetime, hours: float) -> datetime.datetime:
-    return midnight + datetime.timedelta(microseconds=_microseconds(hours))
+    return midnight + _timedelta(0, 0, _microseconds(hours))  # days, seconds, microseconds
 
 
 class Event(NamedTuple):
@@ -159,8 +165,10 @@ _new_event = tuple.__new__  # Event's own __new__ without its argument handling
 
 
 def _event(status: int, hours: float, angle: float, midnight: datetime.datetime) -> Event:
-    if status == 0:
-        return _new_event(Event, ("ok", hours, angle, _at(midnight, hours)))
+    if status == 0:  # _at written out: this runs for every event of every day
+        at = midnight + _timedelta(0, 0, min(round(hours * 3_600_000_000),
+                                             _MICROSECONDS_PER_DAY - 1))
+        return _new_event(Event, ("ok", hours, angle, at))
     absent = _ABSENT.get(status)
     return absent if absent is not None else Event(_named(STATUSES, status))
 
@@ -386,8 +394,8 @@ class Almanac:
         Day.date is a datetime.date, and Day.utc_offset the hours of the date's clock."""
         d = _plain_date(date)
         offset = _offset_on(_clock_of(utc_offset, tz), d)
-        (values,) = self._compute_run([d], [offset])
-        return _day(d, offset, values)
+        return _day(d, offset, _native.compute_day(self.latitude, self.longitude, self.height,
+                                                   d.year, d.month, d.day, offset))
 
     def days(self, first: datetime.date, last: datetime.date,
              utc_offset: Optional[Clock] = None, *,
