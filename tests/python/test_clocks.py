@@ -135,7 +135,7 @@ class TheProgramListsTheSameInstants(unittest.TestCase):
                      "--format", "csv"], capture_output=True, text=True, check=True).stdout
                 expected = [(r["date"], r["time"], r["utc_offset"])
                             for r in csv.DictReader(output.splitlines())]
-                got = [(str(t.date), t.hhmm, t.when.strftime("%z")[:3] + ":" + t.when.strftime("%z")[3:5])
+                got = [(str(t.date), t.hhmm, t.when.isoformat()[-6:])  # "-05:00"
                        for t in listed(year, tz=zone)]
                 with self.subTest(command=command, year=year):
                     self.assertEqual(got, expected)
