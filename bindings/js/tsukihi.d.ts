@@ -28,21 +28,45 @@ export interface DayEvent {
   angle: number | null;
   /** "HH:MM", rounded to the nearest minute; null unless status is 'ok'. */
   time: string | null;
+  /** The instant (to the millisecond); null unless status is 'ok'. */
+  at: Date | null;
 }
 
 /** A civil date: either date 'YYYY-MM-DD' or year, month and day. */
 export type DateInput = { date: string } | { year: number; month: number; day: number };
 
-export type DayOptions = DateInput & {
+/**
+ * The clock of a date: a UTC offset, or an IANA time zone whose offset at local noon of the date
+ * is the date's clock (as the tsukihi program's --tz); neither is JST.
+ */
+export type ClockInput =
+  | {
+      /** The UTC offset of the date's clock in hours, -14 to 14 (default 9, JST). */
+      utcOffset?: number;
+      timeZone?: undefined;
+    }
+  | {
+      /** An IANA time zone ('Europe/London'), from the runtime's Intl data. */
+      timeZone: string;
+      utcOffset?: undefined;
+    };
+
+export type PlaceInput = {
   /** Degrees, WGS 84, north positive, -90 to 90. */
   latitude: number;
   /** Degrees, WGS 84, east positive, -180 to 180. */
   longitude: number;
   /** Metres above sea level, -500 to 10000 (default 0). */
   height?: number;
-  /** The UTC offset of the date's clock in hours, -14 to 14 (default 9, JST). */
-  utcOffset?: number;
 };
+
+export type DayOptions = DateInput & PlaceInput & ClockInput;
+
+/** A civil date: 'YYYY-MM-DD' or { year, month, day }. */
+export type DateValue = string | { year: number; month: number; day: number };
+
+/** The dates from `from` to `to`, both included. */
+export type DaysOptions = PlaceInput & ClockInput & { from: DateValue; to: DateValue };
 
 export interface Term {
   /** The Sun's longitude of the solar term or seasonal day: 0, 15, ..., 345; 27, 117, 207, 297; 80; 100. */
@@ -51,6 +75,8 @@ export interface Term {
   nameEn: string;
   hours: number;
   time: string;
+  /** The instant. */
+  at: Date;
 }
 
 export interface Phase {
@@ -65,12 +91,15 @@ export interface Day {
   month: number;
   day: number;
   date: string;
+  /** The hours of the date's clock (a time zone's offset at local noon of the date). */
   utcOffset: number;
+  /** The time zone asked for, or null. */
+  timeZone: string | null;
   /** 0 Sunday ... 6 Saturday. */
   weekday: number;
   events: Record<EventName, DayEvent>;
   term: Term | null;
-  phase: (Phase & { hours: number; time: string }) | null;
+  phase: (Phase & { hours: number; time: string; at: Date }) | null;
   /** The Moon's age at 12:00 of the date, days since the new moon (not rounded). */
   moonAge: number;
   /** The illuminated fraction of the Moon's disc at 12:00, 0 to 1. */
@@ -86,6 +115,8 @@ export interface Instant {
   time: string;
   /** The Julian Day (UT). */
   jdUt: number;
+  /** The instant. */
+  at: Date;
 }
 
 export interface Name {
@@ -127,12 +158,14 @@ export class Tsukihi {
   version(): string;
   errorText(code: number): string;
   computeDay(options: DayOptions): Day;
+  /** Every date from `from` to `to`, both included; a RangeError when `to` is before `from`. */
+  computeDays(options: DaysOptions): Day[];
   moonAge(options: DateInput & { utcOffset?: number; hours?: number }): number;
   termName(degree: number, lang?: 'ja' | 'en'): string | null;
   /** The romanised reading, modified Hepburn with macrons: "Risshun", "Shōkan", "Doyō". */
   termReading(degree: number): string | null;
   phaseName(phase: number, lang?: 'ja' | 'en'): string | null;
-  yearTerms(year: number, utcOffset?: number): Array<Omit<Term, 'hours' | 'time'> & Instant>;
+  yearTerms(year: number, utcOffset?: number): Array<Omit<Term, 'hours' | 'time' | 'at'> & Instant>;
   yearPhases(year: number, utcOffset?: number): Array<Phase & Instant>;
   julianDay(options: DateInput & { utcOffset?: number; hours?: number }): number;
   civilTime(jdUt: number, utcOffset?: number): Instant;

@@ -145,6 +145,38 @@ function utcOffsetOf(timeZone, year, month, day) {
   return offset;
 }
 
+const MS_PER_HOUR = 3600000;
+const MS_PER_DAY = 86400000;
+const UNIX_EPOCH_JD = 2440587.5; // the Julian Day of 1970-01-01 0h UTC
+
+/** The instant of an hour of a civil date whose clock is utcOffset hours ahead of UTC, as a Date (to the millisecond, kept within the date). */
+function dateAt(year, month, day, hours, utcOffset) {
+  const ms = Math.min(Math.round(hours * MS_PER_HOUR), MS_PER_DAY - 1);
+  return new Date(Date.UTC(year, month - 1, day) + ms - Math.round(utcOffset * MS_PER_HOUR));
+}
+
+/** The instant of a Julian Day (UT) as a Date. */
+function dateOfJd(jdUt) {
+  return new Date(Math.round((jdUt - UNIX_EPOCH_JD) * MS_PER_DAY));
+}
+
+/**
+ * The UTC offset in hours of a call's clock on a civil date: options.utcOffset (default 9, JST),
+ * or the offset of the IANA zone options.timeZone at local noon of the date, as the tsukihi
+ * program's --tz takes it.
+ */
+function clockOffset(options, year, month, day) {
+  const { timeZone, utcOffset } = options;
+  if (timeZone === undefined) {
+    if (utcOffset === undefined) return 9;
+    checkNumber('utcOffset', utcOffset);
+    return utcOffset;
+  }
+  if (utcOffset !== undefined) throw new TypeError('give utcOffset or timeZone, not both');
+  if (typeof timeZone !== 'string') throw new TypeError(`timeZone: expected a string, got ${typeof timeZone}`);
+  return utcOffsetOf(timeZone, year, month, day); // a RangeError for a name that is no zone
+}
+
 /** Today's civil date in an IANA time zone (default Asia/Tokyo), as { year, month, day }. */
 function todayIn(timeZone = 'Asia/Tokyo', now = Date.now()) {
   const f = zoneFields(timeZone, now);
@@ -229,16 +261,17 @@ class Tsukihi {
 
   /**
    * The almanac of one civil date at one place:
-   *   { latitude, longitude, height = 0, date: 'YYYY-MM-DD' (or year, month, day), utcOffset = 9 }
+   *   { latitude, longitude, height = 0, date: 'YYYY-MM-DD' (or year, month, day),
+   *     utcOffset = 9 or timeZone: 'Europe/London' (its offset at local noon of the date) }
    * Throws TsukihiError (with the library's code) for arguments the library refuses.
    */
   computeDay(options) {
-    const { latitude, longitude, height = 0, utcOffset = 9 } = options;
+    const { latitude, longitude, height = 0 } = options;
     checkNumber('latitude', latitude);
     checkNumber('longitude', longitude);
     checkNumber('height', height);
-    checkNumber('utcOffset', utcOffset);
     const { year, month, day } = dateArguments(options);
+    const utcOffset = clockOffset(options, year, month, day);
     const p = this.scratch;
     new Uint8Array(this.raw.memory.buffer, p, DAY_SIZE).fill(0);
     this.view().setUint32(p + LAYOUT.day.size, DAY_SIZE, true);
@@ -258,6 +291,7 @@ class Tsukihi {
         hours: ok ? hours : null,
         angle: ok ? v.getFloat64(at + E.angle, true) : null,
         time: ok ? formatTime(hours) : null,
+        at: ok ? dateAt(year, month, day, hours, utcOffset) : null,
       };
     });
     const termDegree = v.getInt32(p + LAYOUT.day.term, true);
@@ -270,6 +304,7 @@ class Tsukihi {
       day,
       date: formatDate({ year, month, day }),
       utcOffset,
+      timeZone: options.timeZone ?? null,
       weekday: v.getInt32(p + LAYOUT.day.weekday, true),
       events,
       term:
@@ -280,15 +315,43 @@ class Tsukihi {
               nameEn: this.termName(termDegree, 'en'),
               hours: termHours,
               time: formatTime(termHours),
+              at: dateAt(year, month, day, termHours, utcOffset),
             }
           : null,
       phase:
         phaseIndex >= 0 && phaseIndex < PHASES.length
-          ? { ...this.phase(phaseIndex), hours: phaseHours, time: formatTime(phaseHours) }
+          ? { ...this.phase(phaseIndex), hours: phaseHours, time: formatTime(phaseHours), at: dateAt(year, month, day, phaseHours, utcOffset) }
           : null,
       moonAge: v.getFloat64(p + LAYOUT.day.moon_age, true),
       illuminated: v.getFloat64(p + LAYOUT.day.illuminated, true),
     };
+  }
+
+  /**
+   * The almanac of every date from `from` to `to`, both included, at one place:
+   *   { latitude, longitude, height = 0, from, to: 'YYYY-MM-DD' (or { year, month, day }),
+   *     utcOffset = 9 or timeZone }
+   * On a zone's clock each date takes the offset of its own local noon. `to` before `from`
+   * throws a RangeError; a date the library refuses throws its TsukihiError before any day.
+   */
+  computeDays(options) {
+    const { from, to, ...place } = options;
+    const [first, last] = [['from', from], ['to', to]].map(([name, value]) => {
+      if (value === undefined || value === null) throw new TypeError(`${name}: expected 'YYYY-MM-DD' or { year, month, day }`);
+      return dateArguments({ date: value });
+    });
+    // The library checks both ends (a date that does not exist, a year outside 1901 to 2099).
+    for (const end of [first, last]) this.julianDay({ ...end, utcOffset: 0 });
+    const start = Date.UTC(first.year, first.month - 1, first.day);
+    const count = Math.round((Date.UTC(last.year, last.month - 1, last.day) - start) / MS_PER_DAY) + 1;
+    if (count < 1) throw new RangeError(`to (${formatDate(last)}) is before from (${formatDate(first)})`);
+    const days = [];
+    // One call a date (a library function for a run of dates would take them all in one).
+    for (let i = 0; i < count; ++i) {
+      const d = new Date(start + i * MS_PER_DAY);
+      days.push(this.computeDay({ ...place, date: undefined, year: d.getUTCFullYear(), month: d.getUTCMonth() + 1, day: d.getUTCDate() }));
+    }
+    return days;
   }
 
   /** The name of a principal phase of the Moon (0 new ... 3 last quarter): "満月"; else null. */
@@ -384,7 +447,8 @@ class Tsukihi {
     const month = v.getInt32(at + I.month, true);
     const day = v.getInt32(at + I.day, true);
     const hours = v.getFloat64(at + I.hours, true);
-    return { date: formatDate({ year, month, day }), year, month, day, hours, time: formatTime(hours), jdUt: v.getFloat64(at + I.jd_ut, true) };
+    const jdUt = v.getFloat64(at + I.jd_ut, true);
+    return { date: formatDate({ year, month, day }), year, month, day, hours, time: formatTime(hours), jdUt, at: dateOfJd(jdUt) };
   }
 
   phenomena(fn, year, utcOffset, capacity) {

@@ -42,6 +42,7 @@ def main() -> int:
             shutil.copy(HERE / name, stage / name)
         for module in (HERE / "tsukihi").glob("*.py"):
             shutil.copy(module, stage / "tsukihi" / module.name)
+        shutil.copy(HERE / "tsukihi" / "py.typed", stage / "tsukihi" / "py.typed")
         shutil.copyfile(library.resolve(), stage / "tsukihi" / "libtsukihi.so")
         outdir.mkdir(parents=True, exist_ok=True)
         result = subprocess.run(

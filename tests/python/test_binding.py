@@ -180,10 +180,8 @@ class Arguments(unittest.TestCase):
             (lambda: Almanac(None, 139), "latitude"),
             (lambda: Almanac(35.0, 139.0, 1j), "height"),
             (lambda: tokyo.day(day, "+09:00"), "utc_offset"),
-            (lambda: tokyo.day(day, None), "utc_offset"),
             (lambda: tokyo.moon_age(day, None), "hour"),
             (lambda: tsukihi.solar_terms(2026, object()), "utc_offset"),
-            (lambda: tokyo.day(day, ZoneOfTokyo()), "utc_offset"),
         ]
         for number, (call, name) in enumerate(wrong_types):
             with self.subTest(wrong_type=number):
@@ -191,9 +189,12 @@ class Arguments(unittest.TestCase):
                     call()
                 self.assertTrue(str(caught.exception).startswith(name + " must be"),
                                 str(caught.exception))
-        # A fixed datetime.timezone is an offset like its timedelta.
+        # A fixed datetime.timezone is an offset like its timedelta; a zone whose offset is a
+        # function of the date counts by its offset at the date's local noon; None is JST.
         nine = datetime.timezone(datetime.timedelta(hours=9))
         self.assertEqual(tokyo.day(day, nine), tokyo.day(day, 9.0))
+        self.assertEqual(tokyo.day(day, ZoneOfTokyo()), tokyo.day(day, 9.0))
+        self.assertEqual(tokyo.day(day, None), tokyo.day(day, 9.0))
         self.assertEqual(tsukihi.solar_terms(2026, nine), tsukihi.solar_terms(2026))
         # A datetime counts by its date: the Day's date has no time.
         noon = datetime.datetime(2026, 3, 20, 12, 30)

@@ -42,6 +42,14 @@ const minutes: string | null = day.events.sunrise.time;
 const holiday: string | undefined = tsukihi.calendarDays({ year: 2026, month: 1, day: 1 })[0].holiday?.name;
 const error: number = new TsukihiError().code;
 console.log(status, minutes, holiday, error, tsukihi.yearPhases(2026)[0].key);
+const london = { latitude: 51.5074, longitude: -0.1278 };
+const rise: Date | null = tsukihi.computeDay({ ...london, date: '2026-06-21', timeZone: 'Europe/London' }).events.sunrise.at;
+const days: Day[] = tsukihi.computeDays({ ...london, from: '2026-03-28', to: { year: 2026, month: 3, day: 30 }, utcOffset: 0 });
+const term: Date = tsukihi.yearTerms(2026)[0].at;
+const zone: string | null = days[0].timeZone;
+console.log(rise?.toISOString(), days[0].term?.at.getTime(), term.getTime(), zone);
+// @ts-expect-error: one clock, a UTC offset or a time zone, not both
+tsukihi.computeDay({ ...london, date: '2026-06-21', timeZone: 'Europe/London', utcOffset: 1 });
 `,
   );
   const tsc = join(dirname(fileURLToPath(import.meta.url)), 'node_modules', 'typescript', 'bin', 'tsc');

@@ -207,6 +207,71 @@ describe('computeDay', () => {
   });
 });
 
+describe('clocks and instants', () => {
+  const london = { latitude: 51.5074, longitude: -0.1278, height: 0 };
+  const HOUR = 3600000;
+
+  test('a time zone gives the date its offset at local noon, and every event its instant as a Date', () => {
+    const day = lib.computeDay({ ...london, date: '2026-06-21', timeZone: 'Europe/London' });
+    assert.equal(day.utcOffset, 1);
+    assert.equal(day.timeZone, 'Europe/London');
+    const { timeZone, ...same } = day;
+    const { timeZone: none, ...fixed } = lib.computeDay({ ...london, date: '2026-06-21', utcOffset: 1 });
+    assert.deepEqual([timeZone, none], ['Europe/London', null]);
+    assert.deepEqual(same, fixed);
+    // The native library's hours on the same clock give the instant to the millisecond; the
+    // sunrise is 04:43 BST (published), 03:43 UTC, to the minute.
+    const [native] = nativeDays([{ ...london, year: 2026, month: 6, day: 21, utcOffset: 1 }]);
+    const rise = day.events.sunrise.at;
+    assert.ok(rise instanceof Date);
+    assert.ok(Math.abs(rise - (Date.UTC(2026, 5, 21) + (native.events.sunrise.hours - 1) * HOUR)) <= 1);
+    assert.ok(Math.abs(rise - Date.UTC(2026, 5, 21, 3, 43)) < 30000, rise.toISOString());
+    // An instant does not depend on the clock it is computed on.
+    const utc = lib.computeDay({ ...london, date: '2026-06-21', utcOffset: 0 });
+    for (const key of ['sunrise', 'sunset', 'sunTransit', 'moonrise']) {
+      assert.ok(Math.abs(day.events[key].at - utc.events[key].at) < 10, key);
+    }
+    // The solstice (published: 08:24 UTC) on the day and in the year's list; the quarter too.
+    assert.equal(day.term.name, '夏至');
+    assert.equal(day.term.at.toISOString().slice(0, 16), '2026-06-21T08:24');
+    const solstice = lib.yearTerms(2026, 1).find((t) => t.degree === 90);
+    assert.ok(Math.abs(solstice.at - day.term.at) < 1000);
+    assert.ok(Math.abs(solstice.at - (Date.UTC(2026, 5, 21) + (solstice.hours - 1) * HOUR)) <= 1);
+    const quarter = lib.yearPhases(2026, 1).find((p) => p.date === '2026-06-21');
+    assert.equal(day.phase.key, quarter.key);
+    assert.ok(Math.abs(quarter.at - day.phase.at) < 1000);
+    assert.ok(Math.abs(lib.civilTime(quarter.jdUt, 1).at - quarter.at) <= 1);
+    // Events not on the date have none.
+    const polar = lib.computeDay({ latitude: 69.65, longitude: 18.96, date: '2026-06-21', timeZone: 'Europe/Oslo' });
+    assert.deepEqual([polar.utcOffset, polar.events.sunrise.status, polar.events.sunrise.at], [2, 'above', null]);
+  });
+
+  test('computeDays lists a range, each date on its own clock', () => {
+    const days = lib.computeDays({ ...london, from: '2026-03-28', to: { year: 2026, month: 3, day: 30 }, timeZone: 'Europe/London' });
+    assert.deepEqual(days.map((d) => [d.date, d.utcOffset, d.events.sunrise.time]), [
+      ['2026-03-28', 0, '05:45'],
+      ['2026-03-29', 1, '06:43'],
+      ['2026-03-30', 1, '06:40'],
+    ]);
+    days.forEach((d) => assert.deepEqual(d, lib.computeDay({ ...london, date: d.date, timeZone: 'Europe/London' })));
+    // The clock jumps an hour; the sunrise itself comes two to three minutes earlier a day.
+    for (let i = 1; i < days.length; ++i) {
+      const gap = days[i].events.sunrise.at - days[i - 1].events.sunrise.at - 24 * HOUR;
+      assert.ok(gap > -180000 && gap < -120000, String(gap));
+    }
+    // Across a month and a year's end; JST without a clock.
+    const turn = lib.computeDays({ ...london, from: '2026-12-30', to: '2027-01-02' });
+    assert.deepEqual(turn.map((d) => [d.date, d.utcOffset]), [['2026-12-30', 9], ['2026-12-31', 9], ['2027-01-01', 9], ['2027-01-02', 9]]);
+    assert.throws(() => lib.computeDays({ ...london, from: '2026-03-02', to: '2026-03-01' }), RangeError);
+    assert.throws(() => lib.computeDays({ ...london, from: '2026-02-30', to: '2026-03-01' }), { code: 8 });
+    assert.throws(() => lib.computeDays({ ...london, from: '2099-12-31', to: '2100-01-01' }), { code: 9 });
+    assert.throws(() => lib.computeDays({ ...london, to: '2026-03-01' }), TypeError);
+    assert.throws(() => lib.computeDay({ ...london, date: '2026-03-01', timeZone: 'Europe/London', utcOffset: 0 }), TypeError);
+    assert.throws(() => lib.computeDay({ ...london, date: '2026-03-01', timeZone: 9 }), TypeError);
+    assert.throws(() => lib.computeDay({ ...london, date: '2026-03-01', timeZone: 'Mars/Olympus' }), RangeError);
+  });
+});
+
 describe('helpers', () => {
   test('formatTime rounds to the nearest minute as the tsukihi program does', () => {
     for (const [hours, text] of [[0, '00:00'], [4.52707788650736, '04:32'], [11.99166, '11:59'], [11.99167, '12:00'], [23.9999, '24:00']]) {

@@ -6,6 +6,11 @@ conventions of the Japanese almanac.
 
     day = Almanac(35.6895, 139.6917, 40.0).day(datetime.date(2026, 3, 20))  # JST by default
     print(day.sunrise.status, day.sunrise.hhmm, day.moonrise.hhmm, day.term, day.moon_age_noon)
+    day.sunrise.at  # the instant, an aware datetime on the day's clock
+
+Any clock: utc_offset=1.0, or a zone, tz=zoneinfo.ZoneInfo("Europe/London"), which gives each date
+the offset in force at its local noon, as the tsukihi program's --tz does; Almanac.days lists a
+range of dates.
 
 The Japanese calendar of a date and of a year, and the instants of the solar terms and of the
 Moon's phases, need no place:
@@ -29,7 +34,7 @@ import math
 import operator
 import sys
 from dataclasses import dataclass
-from typing import Dict, List, NamedTuple, Optional, Tuple, Union
+from typing import Any, Callable, Dict, Iterator, List, NamedTuple, Optional, Sequence, Tuple, Union
 
 from . import _native
 from ._native import TsukihiError, load_library
@@ -53,6 +58,9 @@ _INT32_MIN = -(2**31)
 _INT32_MAX = 2**31 - 1
 
 Offset = Union[float, datetime.timedelta, datetime.timezone]
+# A clock: an offset, or a time zone (any datetime.tzinfo, such as zoneinfo.ZoneInfo) whose offset
+# follows the date.
+Clock = Union[float, datetime.timedelta, datetime.tzinfo]
 
 
 def library_version() -> str:
@@ -75,6 +83,40 @@ def _clock(hours: float) -> datetime.time:
     return datetime.time(seconds // 3600, seconds // 60 % 60, seconds % 60, micro)
 
 
+_MICROSECONDS_PER_DAY = 86_400_000_000
+
+
+def _microseconds(hours: float) -> int:
+    """Hours of a date to whole microseconds, kept within the date."""
+    return min(round(hours * 3_600_000_000), _MICROSECONDS_PER_DAY - 1)
+
+
+_fixed_zones: Dict[float, datetime.timezone] = {}
+
+
+def _fixed_zone(offset: float) -> datetime.timezone:
+    """The fixed datetime.timezone of an offset in hours (made once for each of the first few
+    hundred offsets seen; a clock has few)."""
+    zone = _fixed_zones.get(offset)
+    if zone is None:
+        zone = datetime.timezone(datetime.timedelta(hours=offset))
+        if len(_fixed_zones) < 256:
+            _fixed_zones[offset] = zone
+    return zone
+
+
+def _midnight(date: datetime.date, offset: float) -> datetime.datetime:
+    """0h of a civil date on the clock `offset` hours ahead of UTC, aware of that offset."""
+    return datetime.datetime(date.year, date.month, date.day, tzinfo=_fixed_zone(offset))
+
+
+_timedelta = datetime.timedelta
+
+
+def _at(midnight: datetime.datetime, hours: float) -> datetime.datetime:
+    return midnight + _timedelta(0, 0, _microseconds(hours))  # days, seconds, microseconds
+
+
 class Event(NamedTuple):
     """One rise, set, transit or twilight of the date (an immutable named tuple).
 
@@ -86,12 +128,14 @@ class Event(NamedTuple):
     angle, the azimuth in degrees (north 0, east 90) for a rise, set or twilight, the altitude
     with refraction for a transit; time, the hours as a datetime.time (to the microsecond); hhmm,
     the time rounded to the minute as the tsukihi program shows it ("06:50"; "24:00" in the
-    last half minute). Otherwise all four are None.
+    last half minute); at, the instant as a datetime aware of the day's UTC offset (its date and
+    time are the date and time, its astimezone() any other clock). Otherwise all five are None.
     """
 
     status: str
     hours: Optional[float] = None
     angle: Optional[float] = None
+    at: Optional[datetime.datetime] = None
 
     @property
     def found(self) -> bool:
@@ -120,9 +164,11 @@ _ABSENT = {code: Event(status) for code, status in enumerate(STATUSES) if status
 _new_event = tuple.__new__  # Event's own __new__ without its argument handling
 
 
-def _event(status: int, hours: float, angle: float) -> Event:
-    if status == 0:
-        return _new_event(Event, ("ok", hours, angle))
+def _event(status: int, hours: float, angle: float, midnight: datetime.datetime) -> Event:
+    if status == 0:  # _at written out: this runs for every event of every day
+        at = midnight + _timedelta(0, 0, min(round(hours * 3_600_000_000),
+                                             _MICROSECONDS_PER_DAY - 1))
+        return _new_event(Event, ("ok", hours, angle, at))
     absent = _ABSENT.get(status)
     return absent if absent is not None else Event(_named(STATUSES, status))
 
@@ -142,6 +188,8 @@ class Day:
     term_hour the hour of the crossing and term_hhmm the same to the minute (None if none).
     phase: the principal phase of the Moon on the date, one of PHASES ("new", "first_quarter",
     "full", "last_quarter") or None, with phase_hour and phase_hhmm.
+    term_at and phase_at: the instants of the term and of the phase as aware datetimes on the
+    day's clock, like each event's at (None if none).
     moon_age_noon: the Moon's age in days at 12:00 of the date (not rounded);
     illuminated_noon: the illuminated fraction of its disc then, 0 to 1.
     """
@@ -179,6 +227,18 @@ class Day:
     @property
     def phase_hhmm(self) -> Optional[str]:
         return None if self.phase_hour is None else _hhmm(self.phase_hour)
+
+    @property
+    def term_at(self) -> Optional[datetime.datetime]:
+        if self.term_hour is None:
+            return None
+        return _at(_midnight(self.date, self.utc_offset), self.term_hour)
+
+    @property
+    def phase_at(self) -> Optional[datetime.datetime]:
+        if self.phase_hour is None:
+            return None
+        return _at(_midnight(self.date, self.utc_offset), self.phase_hour)
 
 
 assert tuple(Day.__dataclass_fields__)[3:11] == _native.EVENTS, "Day's events"
@@ -244,6 +304,37 @@ def _offset(utc_offset: Offset) -> float:
     return _real("utc_offset", utc_offset)
 
 
+def _clock_of(utc_offset: Optional[Clock], tz: Optional[datetime.tzinfo]) -> Union[
+        float, datetime.tzinfo]:
+    """The clock a call asks for: hours ahead of UTC, or a zone whose offset follows the date.
+    Neither is Japan Standard Time; a fixed datetime.timezone is its offset."""
+    if tz is not None:
+        if utc_offset is not None:
+            raise TypeError("give utc_offset or tz, not both")
+        if not isinstance(tz, datetime.tzinfo):
+            raise TypeError(f"tz must be a datetime.tzinfo (such as "
+                            f"zoneinfo.ZoneInfo(\"Europe/London\")), not {type(tz).__name__}")
+        clock: Clock = tz
+    elif utc_offset is None:
+        return 9.0
+    else:
+        clock = utc_offset
+    if isinstance(clock, datetime.tzinfo) and not isinstance(clock, datetime.timezone):
+        return clock
+    return _offset(clock)
+
+
+def _offset_on(clock: Union[float, datetime.tzinfo], date: datetime.date) -> float:
+    """The hours of a clock on a civil date: a zone's offset in force at the date's local noon,
+    as the tsukihi program's --tz takes it (one clock for the whole date)."""
+    if not isinstance(clock, datetime.tzinfo):
+        return clock
+    offset = datetime.datetime(date.year, date.month, date.day, 12, tzinfo=clock).utcoffset()
+    if offset is None:
+        raise ValueError(f"the time zone {clock!r} gives no UTC offset for {date}")
+    return offset.total_seconds() / 3600.0
+
+
 def _date(date: datetime.date) -> datetime.date:
     if not isinstance(date, datetime.date):
         raise TypeError(f"date must be a datetime.date, not {type(date).__name__}")
@@ -282,7 +373,7 @@ class Almanac:
     ValueError with the library's text ("latitude outside -90 to 90"); what is not a number or
     a date raises TypeError."""
 
-    def __init__(self, latitude: float, longitude: float, height: float = 0.0):
+    def __init__(self, latitude: float, longitude: float, height: float = 0.0) -> None:
         self.latitude = _real("latitude", latitude)
         self.longitude = _real("longitude", longitude)
         self.height = _real("height", height)
@@ -293,31 +384,55 @@ class Almanac:
     def __repr__(self) -> str:
         return f"Almanac({self.latitude!r}, {self.longitude!r}, {self.height!r})"
 
-    def day(self, date: datetime.date, utc_offset: Offset = 9.0) -> Day:
-        """Every result of a civil date whose clock is utc_offset hours ahead of UTC (-14 to
-        +14; a float, a datetime.timedelta or a fixed datetime.timezone; 9.0, Japan Standard
-        Time, by default). A datetime counts by its date: Day.date is a datetime.date."""
-        d, offset = _plain_date(date), _offset(utc_offset)
-        values = _native.compute_day(self.latitude, self.longitude, self.height, d.year,
-                                     d.month, d.day, offset)
-        first = _native.FIRST_EVENT
-        last = first + 4 * len(_native.EVENTS)
-        events = [_event(values[k], values[k + 2], values[k + 3]) for k in range(first, last, 4)]
-        weekday = values[1]
-        term, phase, term_hours, phase_hours, moon_age, illuminated = values[last:]
-        has_term, has_phase = term != _native.NO_TERM, phase != _native.NO_PHASE
-        return Day(d, offset, weekday, *events,  # the order of Day's fields: checked above
-                   term if has_term else None, term_hours if has_term else None,
-                   _named(PHASES, phase) if has_phase else None,
-                   phase_hours if has_phase else None, moon_age, illuminated)
+    def day(self, date: datetime.date, utc_offset: Optional[Clock] = None, *,
+            tz: Optional[datetime.tzinfo] = None) -> Day:
+        """Every result of a civil date on a clock: utc_offset hours ahead of UTC (-14 to +14; a
+        float, a datetime.timedelta or a fixed datetime.timezone), or tz, a time zone such as
+        zoneinfo.ZoneInfo("Europe/London") whose offset in force at the date's local noon is
+        the date's clock, as the tsukihi program's --tz takes it (a zone given as utc_offset
+        counts the same). Neither: Japan Standard Time, 9.0. A datetime counts by its date:
+        Day.date is a datetime.date, and Day.utc_offset the hours of the date's clock."""
+        d = _plain_date(date)
+        offset = _offset_on(_clock_of(utc_offset, tz), d)
+        return _day(d, offset, _native.compute_day(self.latitude, self.longitude, self.height,
+                                                   d.year, d.month, d.day, offset))
+
+    def days(self, first: datetime.date, last: datetime.date,
+             utc_offset: Optional[Clock] = None, *,
+             tz: Optional[datetime.tzinfo] = None) -> List[Day]:
+        """Every date from first to last, both included, as day() gives each: on a zone's clock
+        (tz) each date takes the offset of its own local noon, so a run across a change of
+        summer time changes clock on the date of the change. Last before first raises
+        ValueError; a date outside 1901 to 2099 raises TsukihiError before any is computed."""
+        start, end = _plain_date(first), _plain_date(last)
+        count = (end - start).days + 1
+        if count < 1:
+            raise ValueError(f"the last date ({end}) is before the first ({start})")
+        if not (FIRST_YEAR <= start.year and end.year <= LAST_YEAR):
+            raise _native.error(_native.ERROR_YEAR_RANGE)
+        clock = _clock_of(utc_offset, tz)
+        dates = [start + datetime.timedelta(k) for k in range(count)]
+        offsets = [_offset_on(clock, d) for d in dates]
+        return [_day(d, offset, values)
+                for d, offset, values in zip(dates, offsets, self._compute_run(dates, offsets))]
+
+    def _compute_run(self, dates: Sequence[datetime.date],
+                     offsets: Sequence[float]) -> Iterator[Tuple[Any, ...]]:
+        """The library's values of each date at its offset, in the order of DAY_VALUES: one
+        call a date (a library function for a run of dates would take them all in one)."""
+        for d, offset in zip(dates, offsets):
+            yield _native.compute_day(self.latitude, self.longitude, self.height, d.year,
+                                      d.month, d.day, offset)
 
     def moon_age(self, date: datetime.date, hour: float = 12.0,
-                 utc_offset: Offset = 9.0) -> float:
+                 utc_offset: Optional[Clock] = None, *,
+                 tz: Optional[datetime.tzinfo] = None) -> float:
         """The Moon's age in days (since the last new moon, not rounded) at an hour of the civil
         date: any real hour from -48 to 72, counted on from 0h of the date (24 is 0h of the
-        next day). The age is the same everywhere: the place does not enter."""
+        next day), on the clock of day() (JST by default; a zone's offset at local noon). The
+        age is the same everywhere: the place does not enter."""
         d = _date(date)
-        return _native.moon_age(d.year, d.month, d.day, _offset(utc_offset),
+        return _native.moon_age(d.year, d.month, d.day, _offset_on(_clock_of(utc_offset, tz), d),
                                 _real("hour", hour))
 
     def legacy_day(self, date: datetime.date) -> LegacyDay:
@@ -337,6 +452,22 @@ class Almanac:
         d = _legacy_date(date)
         return _native.exported_moon_age(self.latitude, self.longitude, self.height, d.year,
                                          d.month, d.day, _whole_hour(hour))
+
+
+def _day(d: datetime.date, offset: float, values: Tuple[Any, ...]) -> Day:
+    """The Day of a date from the library's values (in the order of DAY_VALUES)."""
+    first = _native.FIRST_EVENT
+    last = first + 4 * len(_native.EVENTS)
+    midnight = _midnight(d, offset)
+    events = [_event(values[k], values[k + 2], values[k + 3], midnight)
+              for k in range(first, last, 4)]
+    weekday = values[1]
+    term, phase, term_hours, phase_hours, moon_age, illuminated = values[last:]
+    has_term, has_phase = term != _native.NO_TERM, phase != _native.NO_PHASE
+    return Day(d, offset, weekday, *events,  # the order of Day's fields: checked above
+               term if has_term else None, term_hours if has_term else None,
+               _named(PHASES, phase) if has_phase else None,
+               phase_hours if has_phase else None, moon_age, illuminated)
 
 
 # ---- Instants: the solar terms and seasonal days, the Moon's principal phases ----------------
@@ -364,8 +495,9 @@ class SolarTerm:
 
     degree: the Sun's apparent longitude it marks (0 the vernal equinox, 15, ... 345 for the 24
     terms; 27, 117, 207, 297 土用入り; 80 入梅; 100 半夏生); name in Japanese ("小寒"), name_en
-    in English. when: the instant as a datetime aware of its UTC offset (to the microsecond);
-    hours: the hour of its civil date, 0 to below 24 (not rounded); jd_ut: its Julian Day (UT).
+    in English. when (and at, the same, as for the day's events): the instant as a datetime
+    aware of its UTC offset (to the microsecond); hours: the hour of its civil date, 0 to below
+    24 (not rounded); jd_ut: its Julian Day (UT).
     """
 
     degree: int
@@ -378,6 +510,10 @@ class SolarTerm:
     @property
     def date(self) -> datetime.date:
         return self.when.date()
+
+    @property
+    def at(self) -> datetime.datetime:
+        return self.when
 
     @property
     def hhmm(self) -> str:
@@ -393,7 +529,7 @@ class SolarTerm:
 class PrincipalPhase:
     """A principal phase of the Moon with its instant: phase is one of PHASES ("new",
     "first_quarter", "full", "last_quarter"), name its Japanese name (新月, 上弦, 満月, 下弦),
-    name_en the English one; when, hours and jd_ut as for SolarTerm."""
+    name_en the English one; when (and at), hours and jd_ut as for SolarTerm."""
 
     phase: str
     name: str
@@ -405,6 +541,10 @@ class PrincipalPhase:
     @property
     def date(self) -> datetime.date:
         return self.when.date()
+
+    @property
+    def at(self) -> datetime.datetime:
+        return self.when
 
     @property
     def hhmm(self) -> str:
@@ -421,26 +561,72 @@ def _phase_names(phase: int) -> Tuple[str, str]:
     return names
 
 
-def solar_terms(year: int, utc_offset: Offset = 9.0) -> List[SolarTerm]:
+# (what, when, hours, jd_ut) of one term or phase on the clock asked for.
+_Listed = Tuple[int, datetime.datetime, float, float]
+
+
+def _year_list(lister: Callable[[int, float], List[_native.Timed]], year: int,
+               clock: Union[float, datetime.tzinfo]) -> List[_Listed]:
+    """The terms or phases whose civil date lies in the year, in order of time. On a zone's
+    clock each instant is read at the offset in force at that instant, as the tsukihi program
+    lists them: the library lists the year at every offset the zone takes around it, and an
+    instant is kept where its date on its own offset falls in the year."""
+    y = _year(year)
+    if not isinstance(clock, datetime.tzinfo):
+        rows = lister(y, clock)  # the library checks the offset first
+        zone = _zone(clock)
+        return [(what, _civil(zone, yy, m, d, hours), hours, jd)
+                for what, yy, m, d, hours, jd in rows]
+    if not FIRST_YEAR <= y <= LAST_YEAR:
+        raise _native.error(_native.ERROR_YEAR_RANGE)
+    utc = datetime.timezone.utc
+    # The offsets the zone's clock takes from the day before the year to the day after it,
+    # sampled every six hours.
+    eve = datetime.datetime(y, 1, 1, tzinfo=utc) - datetime.timedelta(days=1)
+    samples = (eve + datetime.timedelta(hours=6 * k) for k in range(368 * 4 + 1))
+    offsets = sorted({_hours_of(t.astimezone(clock).utcoffset(), clock) for t in samples})
+    found: List[_Listed] = []
+    for offset in offsets:
+        for what, yy, m, d, hours, jd in lister(y, offset):
+            if any(w == what and abs(j - jd) < 0.5 for w, _, _, j in found):
+                continue  # listed at another offset already
+            when = _civil(_zone(offset), yy, m, d, hours)
+            actual = _hours_of(when.astimezone(clock).utcoffset(), clock)
+            if actual != offset:
+                when = when.astimezone(_fixed_zone(actual))
+                hours = (when.hour * 3600 + when.minute * 60 + when.second
+                         + when.microsecond / 1e6) / 3600.0
+            if when.year == y:
+                found.append((what, when, hours, jd))
+    found.sort(key=lambda listed: listed[3])
+    return found
+
+
+def _hours_of(offset: Optional[datetime.timedelta], zone: datetime.tzinfo) -> float:
+    if offset is None:
+        raise ValueError(f"the time zone {zone!r} gives no UTC offset")
+    return offset.total_seconds() / 3600.0
+
+
+def solar_terms(year: int, utc_offset: Optional[Clock] = None, *,
+                tz: Optional[datetime.tzinfo] = None) -> List[SolarTerm]:
     """The 24 solar terms and the 6 seasonal days (土用入り four times, 入梅, 半夏生) whose civil
-    date at utc_offset (hours ahead of UTC, -14 to +14; JST by default) lies in the year, in
-    order of time. The instants are solved on a precise Sun (VSOP87) to the second."""
-    offset = _offset(utc_offset)
-    terms = _native.year_terms(_year(year), offset)  # the library checks the offset first
-    zone = _zone(offset)
-    return [SolarTerm(what, *_term_names(what), _civil(zone, y, m, d, hours), hours, jd)
-            for what, y, m, d, hours, jd in terms]
+    date lies in the year, in order of time: at utc_offset (hours ahead of UTC, -14 to +14; JST
+    by default), or on the clock of a zone, tz (such as zoneinfo.ZoneInfo("America/New_York"),
+    each instant at the offset in force at that instant; a zone given as utc_offset counts the
+    same). The instants are solved on a precise Sun (VSOP87) to the second."""
+    listed = _year_list(_native.year_terms, year, _clock_of(utc_offset, tz))
+    return [SolarTerm(what, *_term_names(what), when, hours, jd)
+            for what, when, hours, jd in listed]
 
 
-def moon_phases(year: int, utc_offset: Offset = 9.0) -> List[PrincipalPhase]:
-    """The Moon's principal phases (新月, 上弦, 満月, 下弦) whose civil date at utc_offset lies in
-    the year, in order of time: 12 or 13 of each."""
-    offset = _offset(utc_offset)
-    phases = _native.year_phases(_year(year), offset)
-    zone = _zone(offset)
-    return [PrincipalPhase(_named(PHASES, what), *_phase_names(what),
-                           _civil(zone, y, m, d, hours), hours, jd)
-            for what, y, m, d, hours, jd in phases]
+def moon_phases(year: int, utc_offset: Optional[Clock] = None, *,
+                tz: Optional[datetime.tzinfo] = None) -> List[PrincipalPhase]:
+    """The Moon's principal phases (新月, 上弦, 満月, 下弦) whose civil date lies in the year, in
+    order of time, on the clock of solar_terms: 12 or 13 of each."""
+    listed = _year_list(_native.year_phases, year, _clock_of(utc_offset, tz))
+    return [PrincipalPhase(_named(PHASES, what), *_phase_names(what), when, hours, jd)
+            for what, when, hours, jd in listed]
 
 
 @dataclass(frozen=True)
