@@ -5,7 +5,8 @@ CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps deps-windows deps-windows32 configure build run test test-sanitize fuzz bench bench-peers \
-	windows test-windows test-windows32 install python clean format deps-web web test-web
+	windows test-windows test-windows32 install python clean format deps-web web test-web \
+	deps-deb deb test-deb
 
 all: build
 
@@ -130,6 +131,31 @@ test-web: web build
 	TSUKIHI_NATIVE=$(abspath $(WEB_BUILD)/native_days) TSUKIHI_TOOL=$(abspath $(BUILD)/tools/tsukihi) \
 		TSUKIHI_SITE=$(abspath $(WEB_BUILD)/site) TSUKIHI_ARTIFACTS=$(abspath $(WEB_BUILD)/artifacts) \
 		TSUKIHI_ROOT=$(CURDIR) node --test web/test/*.test.mjs
+
+# The Debian packages libtsukihi1, libtsukihi-dev and tsukihi (CPack, cmake/Package.cmake), built
+# for the prefix /usr into $(DEB_BUILD)/packages/, with all the hardening flags of dpkg-buildflags.
+DEB_BUILD ?= build-deb
+
+deps-deb:
+	@scripts/setup deb
+
+deb: deps-deb
+	flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $$1; } && \
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+		-DTSUKIHI_BUILD_TESTS=OFF -DTSUKIHI_BUILD_BENCH=OFF -DTSUKIHI_DEB_DOCS=ON \
+		-DCMAKE_SKIP_INSTALL_RPATH=ON \
+		-DCMAKE_C_FLAGS="$$(flags CFLAGS) $$(flags CPPFLAGS)" \
+		-DCMAKE_CXX_FLAGS="$$(flags CXXFLAGS) $$(flags CPPFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$(flags LDFLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$$(flags LDFLAGS)"
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	rm -rf $(DEB_BUILD)/packages
+	cd $(DEB_BUILD) && cpack -G DEB
+	@ls $(DEB_BUILD)/packages/*.deb
+
+# The packages unpacked into a scratch root: C and C++ hosts built against them with pkg-config
+# and with CMake and run, the program run, and lintian on the three (no errors; warnings shown).
+test-deb: deb
+	tests/package/deb_test.sh $(DEB_BUILD)/packages
 
 format:
 	clang-format -i $$(git ls-files '*.c' '*.cpp' '*.h')

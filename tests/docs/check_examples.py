@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Every example of README.md and docs/*.md run, and its output compared with the one shown.
 
-    check_examples.py ROOT TOOL LIBRARY CC
+    check_examples.py ROOT TOOL LIBRARY CC [CXX]
 
 - A ```text block whose first line is `$ tsukihi ...` is a session: each `$ ` line is a command
   run with the built program (TOOL), and the lines under it, up to the next `$ ` line, are what
@@ -9,7 +9,7 @@
   blank lines before the next `$ ` line only separate the commands. A command with `>` or `|` is
   shown, not run.
 - A ```c block with a `main` function is compiled with CC against the built library (LIBRARY)
-  and run; a ```python block is run with this interpreter on bindings/python and LIBRARY. The
+  and run, a ```cpp block with one with CXX (C++20, c++ by default) the same way; a ```python block is run with this interpreter on bindings/python and LIBRARY. The
   ```text block that follows either (the next block of the file) is its output. A C example that
   includes <windows.h> is built with tests/docs/windows_shim, which loads the library as
   LoadLibrary and GetProcAddress would, so the example that Windows hosts read runs here.
@@ -28,6 +28,7 @@ from pathlib import Path
 
 ROOT, TOOL, LIBRARY = (Path(a).resolve() for a in sys.argv[1:4])
 CC = sys.argv[4]
+CXX = sys.argv[5] if len(sys.argv) > 5 else "c++"
 HERE = Path(__file__).resolve().parent
 BLOCK = re.compile(r"^```(\w*)\n(.*?)^```$", re.S | re.M)
 
@@ -135,6 +136,24 @@ class Examples(unittest.TestCase):
                 built = subprocess.run(command, capture_output=True, text=True)
                 self.assertEqual(built.returncode, 0, built.stderr)
                 run = subprocess.run([str(program)], env=env, capture_output=True)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertEqual(run.stdout.decode("utf-8"), expected)
+
+    def test_cpp_examples(self):
+        found = [e for e in examples("cpp") if "int main(" in e[1]]
+        self.assertGreater(len(found), 0, "no C++ example found")
+        for where, code, expected in found:
+            with self.subTest(where=where):
+                source = self.home / "example.cpp"
+                source.write_text(code, encoding="utf-8")
+                program = self.home / "example"
+                built = subprocess.run(
+                    [CXX, "-std=c++20", "-Wall", "-Wextra", "-Werror", f"-I{ROOT / 'include'}",
+                     str(source), "-o", str(program), str(LIBRARY),
+                     f"-Wl,-rpath,{LIBRARY.parent}"], capture_output=True, text=True)
+                self.assertEqual(built.returncode, 0, built.stderr)
+                run = subprocess.run([str(program)], env=environment(self.home),
+                                     capture_output=True)
                 self.assertEqual(run.returncode, 0, run.stderr)
                 self.assertEqual(run.stdout.decode("utf-8"), expected)
 

@@ -12,7 +12,7 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 real=$(find "$prefix" -name 'libtsukihi.so.1.*.*' | head -n 1)
 lib=$(dirname "$real")
-[ -f "$prefix/include/tsukihi.h" ] || { echo "header not installed"; exit 1; }
+[ -f "$prefix/include/tsukihi.h" ] && [ -f "$prefix/include/tsukihi.hpp" ] || { echo "headers not installed"; exit 1; }
 [ "$(readlink "$lib/libtsukihi.so")" = libtsukihi.so.1 ] || { echo "bad libtsukihi.so link"; exit 1; }
 [ "$(readlink "$lib/libtsukihi.so.1")" = "$(basename "$real")" ] || { echo "bad soname link"; exit 1; }
 objdump -p "$real" | grep -q 'SONAME *libtsukihi.so.1$' || { echo "bad SONAME"; exit 1; }
