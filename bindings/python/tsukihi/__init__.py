@@ -419,10 +419,17 @@ class Almanac:
     def _compute_run(self, dates: Sequence[datetime.date],
                      offsets: Sequence[float]) -> Iterator[Tuple[Any, ...]]:
         """The library's values of each date at its offset, in the order of DAY_VALUES: one
-        call a date (a library function for a run of dates would take them all in one)."""
-        for d, offset in zip(dates, offsets):
-            yield _native.compute_day(self.latitude, self.longitude, self.height, d.year,
-                                      d.month, d.day, offset)
+        library call (tsukihi_compute_days) for each run of consecutive dates on one offset."""
+        i = 0
+        while i < len(dates):
+            n = 1
+            while (i + n < len(dates) and n < _native.CALENDAR_RUN
+                   and offsets[i + n] == offsets[i]):
+                n += 1
+            d = dates[i]
+            yield from _native.compute_days(self.latitude, self.longitude, self.height, d.year,
+                                            d.month, d.day, n, offsets[i])
+            i += n
 
     def moon_age(self, date: datetime.date, hour: float = 12.0,
                  utc_offset: Optional[Clock] = None, *,

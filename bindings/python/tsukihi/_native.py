@@ -122,6 +122,9 @@ def _declare(lib: ctypes.CDLL) -> ctypes.CDLL:
     lib.tsukihi_compute_day.argtypes = [real, real, real, i32, i32, i32, real,
                                         ctypes.POINTER(Day)]
     lib.tsukihi_compute_day.restype = i32
+    lib.tsukihi_compute_days.argtypes = [real, real, real, i32, i32, i32, i32, real,
+                                         ctypes.POINTER(Day)]
+    lib.tsukihi_compute_days.restype = i32
     lib.tsukihi_moon_age.argtypes = [i32, i32, i32, real, real, c_double_p]
     lib.tsukihi_moon_age.restype = i32
     for name in ("tsukihi_term_name", "tsukihi_term_name_en", "tsukihi_term_reading",
@@ -220,6 +223,19 @@ def compute_day(latitude: float, longitude: float, height: float, year: int, mon
     if result.size < DAY_SIZE:  # cannot happen with a library that accepted the call
         raise RuntimeError(f"libtsukihi filled {result.size} bytes of tsukihi_day")
     return DAY_VALUES.unpack_from(result)
+
+
+def compute_days(latitude: float, longitude: float, height: float, year: int, month: int,
+                 day: int, count: int, utc_offset: float) -> List[Tuple]:
+    """tsukihi_compute_days: count (1 to CALENDAR_RUN) consecutive dates from the date on one
+    offset, in one call, each as compute_day gives it; TsukihiError for a refused argument."""
+    lib = load_library()
+    results = (Day * count)()
+    for result in results:
+        result.size = DAY_SIZE
+    _check(lib, lib.tsukihi_compute_days(latitude, longitude, height, year, month, day, count,
+                                         utc_offset, results))
+    return [DAY_VALUES.unpack_from(result) for result in results]
 
 
 def moon_age(year: int, month: int, day: int, utc_offset: float, hours: float) -> float:
