@@ -1005,7 +1005,9 @@
     $('place').addEventListener('change', () => {
       const p = PLACES.find((x) => x.id === $('place').value);
       if (!p) return;
-      writeForm({ ...(state || {}), ...placeState(p), date: state ? state.date : today(JST), tz: $('tz').value || JST });
+      $('lat').value = String(p.latitude);
+      $('lon').value = String(p.longitude);
+      $('height').value = String(p.height);
       fromForm('edit');
     });
     $('tz').addEventListener('change', () => fromForm('edit'));
