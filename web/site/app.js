@@ -1083,6 +1083,14 @@
           $('lat').value = String(round(pos.coords.latitude, 4));
           $('lon').value = String(round(pos.coords.longitude, 4));
           $('height').value = String(typeof altitude === 'number' && Number.isFinite(altitude) ? Math.round(altitude) : 0);
+          // The device is where it is: its own zone is the zone of the place (JST for Japan).
+          const zone = Intl.DateTimeFormat().resolvedOptions().timeZone;
+          if (zone && zone !== 'Asia/Tokyo' && validZone(zone)) {
+            if (![...$('tz').options].some((o) => o.value === zone)) $('tz').add(new Option(zone, zone));
+            $('tz').value = zone;
+          } else if (zone === 'Asia/Tokyo') {
+            $('tz').value = JST;
+          }
           fromForm('push');
           $('geo-status').textContent = t.geoDone;
         },

@@ -116,6 +116,24 @@ describe('history', () => {
   });
 });
 
+describe('the device location', () => {
+  test("takes the device's coordinates and its time zone", async () => {
+    const context = await chromium.browser.createBrowserContext();
+    await context.overridePermissions(base, ['geolocation']);
+    const page = await context.newPage();
+    await page.emulateTimezone('Europe/Oslo');
+    await page.setGeolocation({ latitude: 69.6492, longitude: 18.9553 });
+    await page.goto(`${base}index.html?date=2026-06-21&place=tokyo`);
+    await page.waitForSelector('body:not([data-state="loading"])');
+    await page.click('#geo');
+    await page.waitForFunction(() => new URLSearchParams(location.search).has('lat'));
+    const q = new URLSearchParams(await search(page));
+    assert.deepEqual([q.get('lat'), q.get('lon'), q.get('tz')], ['69.6492', '18.9553', 'Europe/Oslo']);
+    assert.equal(await page.$eval('tr[data-event="sunrise"]', (r) => r.dataset.status), 'above');
+    await context.close();
+  });
+});
+
 describe('bad URLs', () => {
   // Each URL: every fault in it is reported at once, in the page's language; no almanac is
   // shown; the URL stays as written.
