@@ -123,13 +123,15 @@ web: deps-web
 	cp $(WEB_BUILD)/tsukihi.wasm bindings/js/tsukihi.wasm
 
 # The page in headless Chromium and the npm package in Node, both against the native library
-# and the tsukihi program (screenshots in $(WEB_BUILD)/artifacts/).
+# and the tsukihi program (screenshots in $(WEB_BUILD)/artifacts/ and, at three widths,
+# $(WEB_BUILD)/screenshots/).
 test-web: web build
 	cc -std=c99 -O2 -Wall -Wextra -Werror -Iinclude web/test/native_days.c \
 		$(BUILD)/libtsukihi.so -Wl,-rpath,$(abspath $(BUILD)) -o $(WEB_BUILD)/native_days
 	cd web/test && npm ci --no-audit --no-fund --loglevel=error
 	TSUKIHI_NATIVE=$(abspath $(WEB_BUILD)/native_days) TSUKIHI_TOOL=$(abspath $(BUILD)/tools/tsukihi) \
 		TSUKIHI_SITE=$(abspath $(WEB_BUILD)/site) TSUKIHI_ARTIFACTS=$(abspath $(WEB_BUILD)/artifacts) \
+		TSUKIHI_SCREENSHOTS=$(abspath $(WEB_BUILD)/screenshots) \
 		TSUKIHI_ROOT=$(CURDIR) node --test web/test/*.test.mjs
 
 # The Debian packages libtsukihi1, libtsukihi-dev and tsukihi (CPack, cmake/Package.cmake), built

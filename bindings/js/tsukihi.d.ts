@@ -1,4 +1,7 @@
-// Types of the tsukihi package (tsukihi.js).
+// Types of the tsukihi package (tsukihi.js): an ES module only (import, not require), for
+// Node 20 and later and for browsers. The declarations need no DOM library and no Node types:
+// the few WebAssembly and URL shapes used are declared here as structures, so they compile with
+// `--lib es2022` alone, with `--types node`, and with the DOM library.
 
 /** The eight events of a day. */
 export type EventName =
@@ -32,8 +35,15 @@ export interface DayEvent {
   at: Date | null;
 }
 
-/** A civil date: either date 'YYYY-MM-DD' or year, month and day. */
-export type DateInput = { date: string } | { year: number; month: number; day: number };
+/** A civil date as year, month (1-12) and day (1-31). */
+export interface CivilDate {
+  year: number;
+  month: number;
+  day: number;
+}
+
+/** A civil date: date as 'YYYY-MM-DD' or as { year, month, day }, or year, month and day themselves. */
+export type DateInput = { date: string | CivilDate } | CivilDate;
 
 /**
  * The clock of a date: a UTC offset, or an IANA time zone whose offset at local noon of the date
@@ -148,13 +158,38 @@ export type CalendarNameKind = 'rokuyo' | 'kanshi' | 'holiday' | 'seasonal';
 
 /** A return code of the library other than success, with its text. */
 export class TsukihiError extends Error {
+  /** code: the library's return code (TSUKIHI_E_*); message: its text. */
+  constructor(code?: number, message?: string);
   readonly code: number;
+  readonly name: 'TsukihiError';
+}
+
+/** A WebAssembly linear memory, as far as this package reads it. */
+export interface WasmMemory {
+  readonly buffer: ArrayBuffer;
+}
+
+/** A compiled WebAssembly module (WebAssembly.Module), opaque here. */
+export interface WasmModule {}
+
+/** A URL object, as far as this package reads it (the URL class of Node and of browsers). */
+export interface UrlLike {
+  readonly href: string;
+  readonly protocol: string;
+}
+
+/** The module's exports: the C functions under their C names, memory, malloc and free. */
+export interface RawExports {
+  readonly memory: WasmMemory;
+  malloc(size: number): number;
+  free(pointer: number): void;
+  readonly [name: string]: unknown;
 }
 
 /** The library, instantiated. */
 export class Tsukihi {
   /** The WebAssembly module's exports: the C functions under their C names, memory, malloc, free. */
-  readonly raw: WebAssembly.Exports & { memory: WebAssembly.Memory };
+  readonly raw: RawExports;
   version(): string;
   errorText(code: number): string;
   computeDay(options: DayOptions): Day;
@@ -200,7 +235,7 @@ export interface Place {
 
 export interface LoadOptions {
   /** The module: its bytes, a compiled module, or where to read it (default: tsukihi.wasm beside tsukihi.js). */
-  wasm?: BufferSource | WebAssembly.Module | URL | string;
+  wasm?: ArrayBuffer | ArrayBufferView | WasmModule | UrlLike | string;
 }
 
 /** Instantiates the library; without options the module is read once and shared. */
@@ -212,9 +247,10 @@ export const PHASES: readonly PhaseKey[];
 
 /** Hours as "HH:MM", rounded to the nearest minute; null for a value that is not a finite number. */
 export function formatTime(hours: number | null): string | null;
-export function formatDate(date: { year: number; month: number; day: number }): string;
-export function parseDate(text: string): { year: number; month: number; day: number } | null;
+export function formatDate(date: CivilDate): string;
+/** 'YYYY-MM-DD' (four, two and two digits) to { year, month, day }; null for any other text. Whether the date exists is not checked here (computeDay refuses one that does not). */
+export function parseDate(text: string): CivilDate | null;
 /** The UTC offset (hours) of an IANA time zone at local noon of a date, from the runtime's Intl data. */
 export function utcOffsetOf(timeZone: string, year: number, month: number, day: number): number;
 /** Today's civil date in an IANA time zone (default Asia/Tokyo). */
-export function todayIn(timeZone?: string, now?: number): { year: number; month: number; day: number };
+export function todayIn(timeZone?: string, now?: number): CivilDate;

@@ -2,18 +2,13 @@
 // opened from file://: every time it shows against the native library and the tsukihi program,
 // the state in the URL, no console error; screenshots of the day and the month as artifacts.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
-import { extname, join, normalize, sep } from 'node:path';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-import puppeteer from 'puppeteer-core';
+import { ARTIFACTS, MaxDiff, PACKAGE, SITE, hhmm, launchChromium, nativeDays, serve, toolDay } from './support.mjs';
 
-import { ARTIFACTS, MaxDiff, PACKAGE, SITE, hhmm, nativeDays, toolDay } from './support.mjs';
-
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const { utcOffsetOf, todayIn } = await import(join(PACKAGE, 'tsukihi.js'));
 const PLACES = JSON.parse(readFileSync(join(SITE, 'places.json'), 'utf8'));
 
@@ -45,22 +40,7 @@ function describeCase(c) {
   };
 }
 
-const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.json': 'application/json' };
-function serve(root) {
-  const server = createServer((req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^([/\\])+/, '');
-    const file = join(root, path || 'index.html');
-    if (!file.startsWith(root + sep) || !statSync(file, { throwIfNoEntry: false })?.isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'content-type': TYPES[extname(file)] || 'application/octet-stream' });
-    res.end(readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-let server, base, browser, profile;
+let server, base, chromium, browser;
 const problems = []; // console errors, page errors and failed requests of every page
 const hoursDiff = new MaxDiff();
 const yearTimes = [];
@@ -70,20 +50,13 @@ before(async () => {
   mkdirSync(ARTIFACTS, { recursive: true });
   server = await serve(SITE);
   base = `http://127.0.0.1:${server.address().port}/`;
-  profile = mkdtempSync(join(tmpdir(), 'tsukihi-chromium-'));
-  browser = await puppeteer.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage'],
-  });
+  chromium = await launchChromium();
+  browser = chromium.browser;
 });
 
 after(async () => {
-  await browser?.close();
+  await chromium?.close();
   server?.close();
-  if (profile) rmSync(profile, { recursive: true, force: true });
   console.log(`page vs native: largest difference ${hoursDiff.value.toExponential(2)} h (${hoursDiff.where}); ` +
     `${minutesChecked} displayed minutes checked; a year computed in ${yearTimes.join(', ')} ms`);
 });
