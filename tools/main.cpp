@@ -97,7 +97,7 @@ void add_global_options(CLI::App& app, Options& o, Parser& p) {
             ->type_name("METRES");
     p.format = app.add_option("--format", o.format,
                               "text, csv or json (day, days, month, year, terms, phases, "
-                              "calendar); ics for calendar")
+                              "calendar, now, sky); ics for calendar")
                    ->type_name("FORMAT");
     p.excel = app.add_flag("--excel", o.excel,
                            "CSV for Excel: UTF-8 with a byte-order mark and CRLF line ends");
