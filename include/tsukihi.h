@@ -356,11 +356,12 @@ TSUKIHI_API const char* TSUKIHI_CALL tsukihi_phase_name(int32_t phase);
 TSUKIHI_API const char* TSUKIHI_CALL tsukihi_phase_name_en(int32_t phase);
 
 /* ---- Positions: where the Sun and the Moon stand at an instant ---------------------------- *
- * The precise Sun (VSOP87) and Moon (ELP/MPP02) made apparent (IAU 2006 precession, IAU 2000B
- * nutation, aberration, light-time), referred to the true equator and equinox of date with the
- * true obliquity (IAU 2006 mean obliquity plus the nutation), then moved to the observer on the
- * WGS 84 ellipsoid (topocentric parallax) at the Greenwich apparent sidereal time (the Earth
- * rotation angle, the IAU 2006 polynomial of GMST and the IAU 2000B equation of the equinoxes).
+ * The precise Sun (VSOP87 on the IAU 2006 precession, with the annual aberration) and Moon
+ * (ELP/MPP02 of date, with the light-time), both with the IAU 2000B nutation in longitude, are
+ * referred to the true equator and equinox of date with the true obliquity (IAU 2006 mean
+ * obliquity plus the nutation), then moved to the observer on the WGS 84 ellipsoid
+ * (topocentric parallax) at the Greenwich apparent sidereal time (the Earth rotation angle, the
+ * IAU 2006 polynomial of GMST and the IAU 2000B equation of the equinoxes).
  * The diurnal aberration (at most 0.32") and polar motion are left out.
  *
  * Refraction: Saemundsson's formula for an airless altitude h at 1010 hPa and 10 C,
