@@ -1,7 +1,8 @@
 // Benchmarks of the precise instants: one apparent longitude of the Sun, the Moon's phase at an
 // instant, one position (and one longitude) of the ELP/MPP02 Moon, a year's solar terms and
 // seasonal days, a year's principal phases, and the calendar of a year (the lunisolar dates from
-// the new moons and 中気).
+// the new moons and 中気); and the positions of the Sun and the Moon at an instant for a place
+// (tsukihi_compute_position).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "ephemeris/precise_sun.h"
 #include "instants/instants.h"
 #include "time/civil_date.h"
+#include "tsukihi.h"
 
 namespace {
 
@@ -103,5 +105,19 @@ void calendar_of_year(benchmark::State& state) {
 BENCHMARK(calendar_of_year)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Where the Sun and the Moon stand at one instant at Tokyo, through the public entry point: the
+// precise Sun, the ELP/MPP02 Moon, nutation, sidereal time, parallax and refraction.
+void position_at_instant(benchmark::State& state) {
+    double jd = kYearStart;
+    tsukihi_position p{};
+    for (auto _ : state) {
+        p.size = sizeof p;
+        benchmark::DoNotOptimize(tsukihi_compute_position(35.6895, 139.6917, 40.0, jd, &p));
+        benchmark::DoNotOptimize(p.moon.altitude);
+        jd += 0.0137;
+    }
+}
+BENCHMARK(position_at_instant);
 
 BENCHMARK_MAIN();

@@ -368,6 +368,72 @@ TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_moon_phase(double jd_ut, double* elonga
 TSUKIHI_API const char* TSUKIHI_CALL tsukihi_phase_name(int32_t phase);
 TSUKIHI_API const char* TSUKIHI_CALL tsukihi_phase_name_en(int32_t phase);
 
+/* ---- Positions: where the Sun and the Moon stand at an instant ---------------------------- *
+ * The precise Sun (VSOP87 on the IAU 2006 precession, with the annual aberration) and Moon
+ * (ELP/MPP02 of date, with the light-time), both with the IAU 2000B nutation in longitude, are
+ * referred to the true equator and equinox of date with the true obliquity (IAU 2006 mean
+ * obliquity plus the nutation), then moved to the observer on the WGS 84 ellipsoid
+ * (topocentric parallax) at the Greenwich apparent sidereal time (the Earth rotation angle, the
+ * IAU 2006 polynomial of GMST and the IAU 2000B equation of the equinoxes).
+ * The diurnal aberration (at most 0.32") and polar motion are left out.
+ *
+ * Refraction: Saemundsson's formula for an airless altitude h at 1010 hPa and 10 C,
+ *     R = 1.02' / tan(h + 10.3 / (h + 5.11))   (h in degrees),
+ * the value at h = -1 degree for a body lower than that, never below 0. Angles are degrees;
+ * azimuths count from north through east; position angles from the north point of the disc
+ * through east. */
+
+/* One body's place at the instant. */
+typedef struct tsukihi_body_position {
+    double altitude;         /* the centre's topocentric apparent altitude, with refraction */
+    double airless_altitude; /* the same without refraction (the geometric altitude) */
+    double azimuth;          /* [0, 360), from north through east */
+    double right_ascension;  /* geocentric apparent, true equator and equinox of date, [0, 360) */
+    double declination;      /* geocentric apparent */
+    double topocentric_right_ascension; /* the same seen from the observer, [0, 360) */
+    double topocentric_declination;
+    double hour_angle;           /* the local hour angle of the topocentric place, (-180, 180] */
+    double parallactic_angle;    /* the angle at the body from the direction of the north celestial
+                                    pole to that of the zenith, positive west of the meridian: turn
+                                    a position angle by minus this to get it from the top of the
+                                    body as the observer sees it */
+    double distance;             /* from the Earth's centre: AU for the Sun, km for the Moon */
+    double topocentric_distance; /* from the observer, in the same unit */
+    double semidiameter;         /* the apparent angular radius seen from the observer */
+} tsukihi_body_position;
+
+/* Where the Sun and the Moon stand at one instant for one place. The caller sets size to
+ * sizeof(tsukihi_position), as for tsukihi_day; later versions only add fields at the end. */
+typedef struct tsukihi_position {
+    uint32_t size;           /* in: sizeof(tsukihi_position); out: the bytes filled in */
+    int32_t reserved;        /* 0 */
+    double jd_ut;            /* the instant, Julian Day (UT) */
+    double delta_t;          /* TT - UT at the instant, seconds */
+    double sidereal_time;    /* the local apparent sidereal time, degrees [0, 360) */
+    double equation_of_time; /* apparent less mean solar time, minutes (+16.4 early November) */
+    tsukihi_body_position sun;
+    tsukihi_body_position moon;
+    double moon_elongation;  /* the Moon's geocentric apparent longitude less the Sun's,
+                                [0, 360): 0 new, 90 first quarter, 180 full, 270 last quarter */
+    double moon_phase_angle; /* at the Moon, between the Sun and the observer, [0, 180] */
+    double moon_illuminated; /* the illuminated fraction of the disc seen by the observer */
+    double moon_bright_limb; /* position angle of the midpoint of the lit limb, [0, 360): the
+                                direction of the Sun from the Moon's centre on the sky */
+} tsukihi_position;
+
+/* The positions at an instant jd_ut (Julian Day, UT) for a place (latitude -90..90, longitude
+ * -180..180, degrees WGS 84; height -500..10000 metres). The instant lies within the range on
+ * some clock, as for tsukihi_moon_phase. */
+TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_compute_position(double latitude, double longitude,
+                                                          double height, double jd_ut,
+                                                          tsukihi_position* result);
+
+/* The same at an hour (-48 to 72) of a civil date on the clock of a UTC offset; the instant must
+ * lie within the range of instants on that clock, as for tsukihi_julian_day. */
+TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_compute_position_civil(
+    double latitude, double longitude, double height, int32_t year, int32_t month, int32_t day,
+    double utc_offset_hours, double hours, tsukihi_position* result);
+
 /* ---- The Japanese calendar ----------------------------------------------------------------- *
  * For the dates of Japan (JST): the lunisolar date (旧暦) by the rule of the 天保暦 as modern
  * calendars apply it, the 六曜, the 干支 of the day and of the year, the national holiday and the

@@ -222,6 +222,23 @@ tsukihi_day empty_day() {
     return result;
 }
 
+BodyPlace body_place(const tsukihi_body_position& b) {
+    return {b.altitude,        b.airless_altitude, b.azimuth,
+            b.right_ascension, b.declination,      b.distance};
+}
+
+SkyAt sky_of(const tsukihi_position& p) {
+    SkyAt s;
+    s.jd_ut = p.jd_ut;
+    s.sun = body_place(p.sun);
+    s.moon = body_place(p.moon);
+    s.moon_elongation = p.moon_elongation;
+    s.moon_illuminated = p.moon_illuminated;
+    s.moon_bright_limb = p.moon_bright_limb;
+    s.equation_of_time = p.equation_of_time;
+    return s;
+}
+
 }  // namespace
 
 DayAlmanac compute_day(const Place& place, const Date& date, int utc_offset) {
@@ -255,6 +272,30 @@ std::vector<DayAlmanac> compute_dates(const Place& place, Date first,
         i += n;
     }
     return days;
+}
+
+SkyAt sky_at(const Place& place, double jd_ut) {
+    tsukihi_position result;
+    std::memset(&result, 0, sizeof result);
+    result.size = sizeof result;
+    const int32_t code =
+        tsukihi_compute_position(place.latitude, place.longitude, place.height, jd_ut, &result);
+    if (code != TSUKIHI_OK) {
+        throw UsageError{fmt::format("JD {:.5f}: the library refuses the arguments: {}", jd_ut,
+                                     tsukihi_error_text(code))};
+    }
+    return sky_of(result);
+}
+
+SkyAt sky_at(const Place& place, const Date& date, int utc_offset, double hours) {
+    tsukihi_position result;
+    std::memset(&result, 0, sizeof result);
+    result.size = sizeof result;
+    check(
+        tsukihi_compute_position_civil(place.latitude, place.longitude, place.height, date.year,
+                                       date.month, date.day, hours_of(utc_offset), hours, &result),
+        date);
+    return sky_of(result);
 }
 
 double moon_age_at(const Date& date, int utc_offset, double hours) {

@@ -121,6 +121,33 @@ DayAlmanac compute_day(const Place& place, const Date& date, int utc_offset);
 std::vector<DayAlmanac> compute_dates(const Place& place, Date first,
                                       const std::vector<int>& utc_offsets);
 
+// One body's place at an instant: altitude with refraction and azimuth (degrees, from north
+// through east), the distance (AU for the Sun, km for the Moon).
+struct BodyPlace {
+    double altitude = 0;
+    double airless_altitude = 0;
+    double azimuth = 0;
+    double right_ascension = 0;  // geocentric apparent, of date, degrees
+    double declination = 0;
+    double distance = 0;
+};
+
+// The Sun and the Moon at an instant for a place (tsukihi_compute_position).
+struct SkyAt {
+    double jd_ut = 0;
+    BodyPlace sun;
+    BodyPlace moon;
+    double moon_elongation = 0;  // degrees, 0 new, 180 full
+    double moon_illuminated = 0;
+    double moon_bright_limb = 0;  // position angle, degrees
+    double equation_of_time = 0;  // minutes
+};
+
+// At an instant (Julian Day, UT), and at an hour of a civil date on a clock `utc_offset` seconds
+// east of UTC. An argument that the library refuses throws UsageError with its reason.
+SkyAt sky_at(const Place& place, double jd_ut);
+SkyAt sky_at(const Place& place, const Date& date, int utc_offset, double hours);
+
 // The Moon's age (days since the new moon, not rounded) at `hours` of a civil date.
 double moon_age_at(const Date& date, int utc_offset, double hours);
 

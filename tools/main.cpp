@@ -42,7 +42,9 @@ constexpr const char* kFooter =
     "  tsukihi terms 2026\n"
     "  tsukihi phases 2026 --format csv\n"
     "  tsukihi calendar 2026 --format ics > 2026.ics\n"
-    "  tsukihi chart 2026 --place Naha -o naha-2026.svg";
+    "  tsukihi chart 2026 --place Naha -o naha-2026.svg\n"
+    "  tsukihi now --place Osaka\n"
+    "  tsukihi sky 2026-06-21 --place tokyo --every 30m";
 
 constexpr const char* kCommonOptions =
     "Also (see 'tsukihi --help'): --place NAME, --lat DEGREES --lon DEGREES, --height METRES, "
@@ -70,6 +72,8 @@ struct Parser {
     CLI::App* calendar_cmd = nullptr;
     CLI::App* chart_cmd = nullptr;
     CLI::App* places_cmd = nullptr;
+    CLI::App* sky_cmd = nullptr;
+    CLI::App* now_cmd = nullptr;
 };
 
 // The options that every command takes: the place, the clock, the format, the places file.
@@ -93,7 +97,7 @@ void add_global_options(CLI::App& app, Options& o, Parser& p) {
             ->type_name("METRES");
     p.format = app.add_option("--format", o.format,
                               "text, csv or json (day, days, month, year, terms, phases, "
-                              "calendar); ics for calendar")
+                              "calendar, now, sky); ics for calendar")
                    ->type_name("FORMAT");
     p.excel = app.add_flag("--excel", o.excel,
                            "CSV for Excel: UTF-8 with a byte-order mark and CRLF line ends");
@@ -165,9 +169,22 @@ void add_subcommands(CLI::App& app, Options& o, Parser& p) {
         ->type_name("FILE.svg")
         ->required();
     p.places_cmd = app.add_subcommand("places", "The built-in places by region, and your places");
+    p.now_cmd = app.add_subcommand(
+        "now",
+        "Where the Sun and the Moon are now at the place, and their next rises, transits "
+        "and sets");
+    p.sky_cmd = app.add_subcommand(
+        "sky",
+        "The Sun's and the Moon's altitude and azimuth through a date, a row every hour "
+        "or --every");
+    p.sky_cmd->add_option("DATE", o.date, "The date, default today")->type_name("YYYY-MM-DD");
+    p.sky_cmd
+        ->add_option("--every", o.every,
+                     "The step of the table: minutes or hours, 10m, 30m, 1h (default 1h)")
+        ->type_name("STEP");
     // The options of the program go before or after the command; each command's help names them.
     for (CLI::App* command : {p.day_cmd, p.days_cmd, p.month_cmd, p.year_cmd, p.terms_cmd,
-                              p.phases_cmd, p.calendar_cmd, p.chart_cmd}) {
+                              p.phases_cmd, p.calendar_cmd, p.chart_cmd, p.now_cmd, p.sky_cmd}) {
         command->footer(kCommonOptions);
     }
 }
@@ -216,7 +233,7 @@ void (*handler_of(const Parser& p))(const Context&) {
     const std::pair<const CLI::App*, void (*)(const Context&)> handlers[] = {
         {p.chart_cmd, run_chart},       {p.terms_cmd, run_terms}, {p.phases_cmd, run_phases},
         {p.calendar_cmd, run_calendar}, {p.year_cmd, run_year},   {p.month_cmd, run_month},
-        {p.days_cmd, run_days},
+        {p.days_cmd, run_days},         {p.sky_cmd, run_sky},     {p.now_cmd, run_now},
     };
     for (const auto& [command, handler] : handlers) {
         if (command->parsed()) return handler;

@@ -837,4 +837,149 @@ std::string for_excel(std::string_view csv) {
     return out;
 }
 
+// ---- Positions: `sky` and `now` ---------------------------------------------------------------
+
+std::string sky_text(const Place& place, const std::string& clock, const Date& date,
+                     const std::vector<SkyRow>& rows) {
+    std::string out = place_heading(place) + "\n";
+    out += fmt::format(
+        "{}  ({}; altitude with refraction, azimuth from north through east, in degrees)\n\n",
+        to_string(date), clock);
+    out += fmt::format("{:<7}{:>9}{:>9}{:>10}{:>9}{:>7}\n", "time", "Sun alt", "Sun az", "Moon alt",
+                       "Moon az", "lit");
+    for (const SkyRow& r : rows) {
+        out += fmt::format("{:<7}{:>8.1f}°{:>8.1f}°{:>9.1f}°{:>8.1f}°{:>6.0f}%\n", hhmm(r.hours),
+                           r.sky.sun.altitude, r.sky.sun.azimuth, r.sky.moon.altitude,
+                           r.sky.moon.azimuth, 100.0 * r.sky.moon_illuminated);
+    }
+    return out;
+}
+
+std::string sky_csv(const Date& date, int utc_offset, const std::vector<SkyRow>& rows) {
+    std::string out =
+        "date,time,hours,utc_offset,sun_altitude,sun_azimuth,moon_altitude,moon_azimuth,"
+        "moon_illuminated\n";
+    for (const SkyRow& r : rows) {
+        out += fmt::format("{},{},{},{},{},{},{},{},{}\n", to_string(date), hhmm(r.hours),
+                           number(r.hours), offset_text(utc_offset), number(r.sky.sun.altitude),
+                           number(r.sky.sun.azimuth), number(r.sky.moon.altitude),
+                           number(r.sky.moon.azimuth), number(r.sky.moon_illuminated));
+    }
+    return out;
+}
+
+namespace {
+
+ordered_json body_json(const BodyPlace& b, bool moon) {
+    ordered_json j;
+    j["altitude"] = (b.altitude);
+    j["azimuth"] = (b.azimuth);
+    if (moon) {
+        j["distance_km"] = b.distance;
+    } else {
+        j["distance_au"] = b.distance;
+    }
+    return j;
+}
+
+}  // namespace
+
+std::string sky_json(const Place& place, const std::string& clock, const Date& date, int utc_offset,
+                     int every_minutes, const std::vector<SkyRow>& rows) {
+    ordered_json root;
+    root["place"] = place_json(place);
+    root["time_zone"] = clock;
+    root["date"] = to_string(date);
+    root["utc_offset"] = offset_text(utc_offset);
+    root["every_minutes"] = every_minutes;
+    root["rows"] = ordered_json::array();
+    for (const SkyRow& r : rows) {
+        ordered_json row;
+        row["time"] = hhmm(r.hours);
+        row["hours"] = r.hours;
+        row["sun"] = {{"altitude", (r.sky.sun.altitude)}, {"azimuth", (r.sky.sun.azimuth)}};
+        row["moon"] = {{"altitude", (r.sky.moon.altitude)},
+                       {"azimuth", (r.sky.moon.azimuth)},
+                       {"illuminated", (r.sky.moon_illuminated)}};
+        root["rows"].push_back(row);
+    }
+    return root.dump(2) + "\n";
+}
+
+const char* phase_words(double e) {
+    // Bands of the elongation: the principal phases within 10 degrees of their own.
+    if (e < 10.0 || e >= 350.0) return "new moon";
+    if (e < 80.0) return "waxing crescent";
+    if (e < 100.0) return "first quarter";
+    if (e < 170.0) return "waxing gibbous";
+    if (e < 190.0) return "full moon";
+    if (e < 260.0) return "waning gibbous";
+    if (e < 280.0) return "last quarter";
+    return "waning crescent";
+}
+
+const char* compass_point(double azimuth) {
+    static constexpr const char* kPoints[] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
+                                              "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
+    const int i = static_cast<int>(std::floor(azimuth / 22.5 + 0.5)) % 16;
+    return kPoints[i < 0 ? i + 16 : i];
+}
+
+std::string now_text(const Place& place, const NowView& now) {
+    std::string out = place_heading(place) + "\n";
+    out += fmt::format("{} {}  ({})\n\n", to_string(now.date), hhmm(now.hours), now.clock);
+    auto body = [&out](const char* label, const BodyPlace& b, const std::string& distance) {
+        out += fmt::format("{:<6}altitude {:>5.1f}°  azimuth {:>5.1f}° {:<3}  distance {}\n", label,
+                           b.altitude, b.azimuth, compass_point(b.azimuth), distance);
+    };
+    body("Sun", now.sky.sun, fmt::format("{:.5f} AU", now.sky.sun.distance));
+    body("Moon", now.sky.moon, fmt::format("{:.0f} km", now.sky.moon.distance));
+    out += fmt::format("{:<6}{}, {:.0f}% lit, age {:.1f} days\n\n", "",
+                       phase_words(now.sky.moon_elongation), 100.0 * now.sky.moon_illuminated,
+                       now.moon_age);
+    out += "Next events\n";
+    for (const NextEvent& e : now.next) {
+        out += fmt::format("  {:<13}{} {}  {} {:>5.1f}°\n", e.name, to_string(e.date),
+                           hhmm(e.hours), e.transit ? "alt" : "az ", e.angle);
+    }
+    return out;
+}
+
+std::string now_csv(const NowView& now) {
+    return fmt::format(
+        "date,time,hours,utc_offset,sun_altitude,sun_azimuth,sun_distance_au,moon_altitude,"
+        "moon_azimuth,moon_distance_km,moon_illuminated,moon_age\n"
+        "{},{},{},{},{},{},{},{},{},{},{},{}\n",
+        to_string(now.date), hhmm(now.hours), number(now.hours), offset_text(now.utc_offset),
+        number(now.sky.sun.altitude), number(now.sky.sun.azimuth), number(now.sky.sun.distance),
+        number(now.sky.moon.altitude), number(now.sky.moon.azimuth), number(now.sky.moon.distance),
+        number(now.sky.moon_illuminated), number(now.moon_age));
+}
+
+std::string now_json(const Place& place, const NowView& now) {
+    ordered_json root;
+    root["place"] = place_json(place);
+    root["time_zone"] = now.clock;
+    root["date"] = to_string(now.date);
+    root["time"] = hhmm(now.hours);
+    root["hours"] = now.hours;
+    root["utc_offset"] = offset_text(now.utc_offset);
+    root["sun"] = body_json(now.sky.sun, false);
+    ordered_json moon = body_json(now.sky.moon, true);
+    moon["illuminated"] = (now.sky.moon_illuminated);
+    moon["phase"] = phase_words(now.sky.moon_elongation);
+    moon["age"] = now.moon_age;
+    root["moon"] = moon;
+    root["next"] = ordered_json::array();
+    for (const NextEvent& e : now.next) {
+        ordered_json j;
+        j["event"] = e.name;
+        j["date"] = to_string(e.date);
+        j["time"] = hhmm(e.hours);
+        j[e.transit ? "altitude" : "azimuth"] = (e.angle);
+        root["next"].push_back(j);
+    }
+    return root.dump(2) + "\n";
+}
+
 }  // namespace tsukihi_cli

@@ -74,6 +74,43 @@ std::string phases_text(int year, const TimeZone& zone, const std::vector<PhaseI
 std::string phases_csv(const std::vector<PhaseInstant>& phases);
 std::string phases_json(int year, const TimeZone& zone, const std::vector<PhaseInstant>& phases);
 
+// The Sun's and the Moon's altitude and azimuth through a date (`sky`): one row per hour of
+// the date on its clock.
+struct SkyRow {
+    double hours = 0;  // of the civil date
+    SkyAt sky;
+};
+std::string sky_text(const Place& place, const std::string& clock, const Date& date,
+                     const std::vector<SkyRow>& rows);
+std::string sky_csv(const Date& date, int utc_offset, const std::vector<SkyRow>& rows);
+std::string sky_json(const Place& place, const std::string& clock, const Date& date, int utc_offset,
+                     int every_minutes, const std::vector<SkyRow>& rows);
+
+// Where the Sun and the Moon are now, and their next rises, transits and sets (`now`).
+struct NextEvent {
+    const char* name = "";  // "sunrise", "sun transit", ...
+    Date date;
+    double hours = 0;
+    double angle = 0;  // azimuth, or the altitude of a transit
+    bool transit = false;
+};
+struct NowView {
+    Date date;
+    double hours = 0;  // of the civil date on the clock
+    int utc_offset = 0;
+    std::string clock;  // "JST", "Europe/London, UTC+00:00"
+    SkyAt sky;
+    double moon_age = 0;
+    std::vector<NextEvent> next;
+};
+// The Moon's phase in words from its elongation: "waxing crescent", "full moon", ...
+const char* phase_words(double elongation);
+// A 16-point compass direction of an azimuth: "N", "NNE", ..., "NNW".
+const char* compass_point(double azimuth);
+std::string now_text(const Place& place, const NowView& now);
+std::string now_csv(const NowView& now);
+std::string now_json(const Place& place, const NowView& now);
+
 // The year's list of the calendar (CSV: date,time,hours,kind,name_ja,name_en,utc_offset; the
 // offset empty for an entry without a time).
 std::string calendar_text(int year, const TimeZone& zone,

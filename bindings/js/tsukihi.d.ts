@@ -186,6 +186,64 @@ export interface RawExports {
   readonly [name: string]: unknown;
 }
 
+/** One body's place at an instant; angles in degrees. */
+export interface BodyPosition {
+  /** The centre's topocentric apparent altitude, with the standard refraction (Saemundsson, 1010 hPa, 10 C). */
+  altitude: number;
+  /** The same without refraction. */
+  airlessAltitude: number;
+  /** From north through east, [0, 360). */
+  azimuth: number;
+  /** Geocentric apparent, true equator and equinox of date, [0, 360). */
+  rightAscension: number;
+  declination: number;
+  /** The same seen from the place. */
+  topocentricRightAscension: number;
+  topocentricDeclination: number;
+  /** The local hour angle of the topocentric place, (-180, 180]. */
+  hourAngle: number;
+  /** At the body, from the north celestial pole to the zenith, positive west of the meridian. */
+  parallacticAngle: number;
+  /** From the Earth's centre: AU for the Sun, km for the Moon. */
+  distance: number;
+  /** From the place, in the same unit. */
+  topocentricDistance: number;
+  /** The apparent angular radius seen from the place. */
+  semidiameter: number;
+}
+
+export interface Position {
+  jdUt: number;
+  /** TT - UT, seconds. */
+  deltaT: number;
+  /** The local apparent sidereal time, degrees. */
+  siderealTime: number;
+  /** Apparent less mean solar time, minutes. */
+  equationOfTime: number;
+  sun: BodyPosition;
+  moon: BodyPosition;
+  /** The Moon's apparent longitude less the Sun's, [0, 360): 0 new, 180 full. */
+  moonElongation: number;
+  /** At the Moon between the Sun and the place, [0, 180]. */
+  moonPhaseAngle: number;
+  /** The illuminated fraction of the disc seen from the place, 0 to 1. */
+  moonIlluminated: number;
+  /** Position angle of the lit limb's midpoint, from the north point of the disc through east. */
+  moonBrightLimb: number;
+}
+
+/** A place and an instant: a Julian Day (UT), a Date, or an hour of a civil date at a UTC offset. */
+export type PositionOptions = {
+  latitude: number;
+  longitude: number;
+  /** Metres, -500 to 10000; default 0. */
+  height?: number;
+} & (
+  | { jdUt: number }
+  | { time: Date }
+  | (DateInput & { hours?: number; utcOffset?: number })
+);
+
 /** The library, instantiated. */
 export class Tsukihi {
   /** The WebAssembly module's exports: the C functions under their C names, memory, malloc, free. */
@@ -205,6 +263,8 @@ export class Tsukihi {
   julianDay(options: DateInput & { utcOffset?: number; hours?: number }): number;
   civilTime(jdUt: number, utcOffset?: number): Instant;
   moonPhase(jdUt: number): { elongation: number; phaseAngle: number; illuminated: number };
+  /** Where the Sun and the Moon stand at an instant for a place. */
+  position(options: PositionOptions): Position;
   calendarDays(options: DateInput & { count?: number }): CalendarDay[];
   calendarYear(year: number): CalendarEntry[];
   calendarName(kind: CalendarNameKind, value: number, lang?: 'ja' | 'en'): string | null;

@@ -24,6 +24,8 @@ const LAYOUT = Object.freeze({
   calendar: Object.freeze({ sizeof: 64, lunisolar_year: 0, lunisolar_month: 4, lunisolar_leap: 8, lunisolar_day: 12, rokuyo: 16, day_kanshi: 20, year_kanshi: 24, holiday: 28, seasonal_count: 32, seasonal: 36, reserved: 52 }),
   calendar_entry: Object.freeze({ sizeof: 24, kind: 0, what: 4, year: 8, month: 12, day: 16, reserved: 20 }),
   place_info: Object.freeze({ sizeof: 32, latitude: 0, longitude: 8, height: 16, region: 24, capital: 28 }),
+  body_position: Object.freeze({ sizeof: 96, altitude: 0, airless_altitude: 8, azimuth: 16, right_ascension: 24, declination: 32, topocentric_right_ascension: 40, topocentric_declination: 48, hour_angle: 56, parallactic_angle: 64, distance: 72, topocentric_distance: 80, semidiameter: 88 }),
+  position: Object.freeze({ sizeof: 264, size: 0, reserved: 4, jd_ut: 8, delta_t: 16, sidereal_time: 24, equation_of_time: 32, sun: 40, moon: 136, moon_elongation: 232, moon_phase_angle: 240, moon_illuminated: 248, moon_bright_limb: 256 }),
 });
 const SEASONAL_SLOTS = 4; // the length of tsukihi_calendar.seasonal
 const INT32_SIZE = 4;
@@ -505,6 +507,74 @@ class Tsukihi {
     const out = this.scratch + OUT_OFFSET;
     this.check(this.raw.tsukihi_civil_time(jdUt, utcOffset, out));
     return this.instant(this.view(), out);
+  }
+
+  /**
+   * Where the Sun and the Moon stand at an instant for a place:
+   *   { latitude, longitude, height = 0, and the instant as jdUt (a Julian Day, UT), or time (a
+   *     Date), or date: 'YYYY-MM-DD' (or year, month, day) with hours = 0 and utcOffset = 9 }
+   * Returns { jdUt, deltaT, siderealTime, equationOfTime, sun, moon, moonElongation,
+   * moonPhaseAngle, moonIlluminated, moonBrightLimb }, each body { altitude, airlessAltitude,
+   * azimuth, rightAscension, declination, topocentricRightAscension, topocentricDeclination,
+   * hourAngle, parallacticAngle, distance, topocentricDistance, semidiameter } in degrees, the
+   * distances in AU for the Sun and km for the Moon.
+   */
+  position(options) {
+    const { latitude, longitude, height = 0 } = options;
+    checkNumber('latitude', latitude);
+    checkNumber('longitude', longitude);
+    checkNumber('height', height);
+    const P = LAYOUT.position;
+    const p = this.scratch; // the position fits the buffer's room for the day
+    new Uint8Array(this.raw.memory.buffer, p, P.sizeof).fill(0);
+    this.view().setUint32(p + P.size, P.sizeof, true);
+    let jdUt = options.jdUt;
+    if (jdUt === undefined && options.time !== undefined) {
+      if (!(options.time instanceof Date) || Number.isNaN(options.time.getTime())) {
+        throw new TypeError('time: must be a valid Date');
+      }
+      jdUt = options.time.getTime() / 86400000 + 2440587.5;
+    }
+    if (jdUt !== undefined) {
+      checkNumber('jdUt', jdUt);
+      this.check(this.raw.tsukihi_compute_position(latitude, longitude, height, jdUt, p));
+    } else {
+      const { utcOffset = 9, hours = 0 } = options;
+      checkNumber('utcOffset', utcOffset);
+      checkNumber('hours', hours);
+      const { year, month, day } = dateArguments(options);
+      this.check(
+        this.raw.tsukihi_compute_position_civil(latitude, longitude, height, year, month, day, utcOffset, hours, p),
+      );
+    }
+    const v = this.view();
+    const B = LAYOUT.body_position;
+    const body = (at) => ({
+      altitude: v.getFloat64(at + B.altitude, true),
+      airlessAltitude: v.getFloat64(at + B.airless_altitude, true),
+      azimuth: v.getFloat64(at + B.azimuth, true),
+      rightAscension: v.getFloat64(at + B.right_ascension, true),
+      declination: v.getFloat64(at + B.declination, true),
+      topocentricRightAscension: v.getFloat64(at + B.topocentric_right_ascension, true),
+      topocentricDeclination: v.getFloat64(at + B.topocentric_declination, true),
+      hourAngle: v.getFloat64(at + B.hour_angle, true),
+      parallacticAngle: v.getFloat64(at + B.parallactic_angle, true),
+      distance: v.getFloat64(at + B.distance, true),
+      topocentricDistance: v.getFloat64(at + B.topocentric_distance, true),
+      semidiameter: v.getFloat64(at + B.semidiameter, true),
+    });
+    return {
+      jdUt: v.getFloat64(p + P.jd_ut, true),
+      deltaT: v.getFloat64(p + P.delta_t, true),
+      siderealTime: v.getFloat64(p + P.sidereal_time, true),
+      equationOfTime: v.getFloat64(p + P.equation_of_time, true),
+      sun: body(p + P.sun),
+      moon: body(p + P.moon),
+      moonElongation: v.getFloat64(p + P.moon_elongation, true),
+      moonPhaseAngle: v.getFloat64(p + P.moon_phase_angle, true),
+      moonIlluminated: v.getFloat64(p + P.moon_illuminated, true),
+      moonBrightLimb: v.getFloat64(p + P.moon_bright_limb, true),
+    };
   }
 
   /** The Moon's phase at a Julian Day (UT): { elongation, phaseAngle, illuminated }. */

@@ -11,6 +11,7 @@
 #include "instants/phenomena.h"
 #include "interface/errors.h"
 #include "names/term_names.h"
+#include "positions/positions.h"
 #include "time/civil_date.h"
 #include "tsukihi.h"
 
@@ -118,6 +119,61 @@ std::int32_t check_hour_of_date(std::int32_t year, std::int32_t month, std::int3
         return TSUKIHI_ERROR_INSTANT;
     }
     return TSUKIHI_OK;
+}
+
+// The size of tsukihi_position in its first version.
+constexpr std::uint32_t kFirstPositionSize = 264;
+static_assert(sizeof(tsukihi_body_position) == 96 &&
+                  sizeof(tsukihi_position) == kFirstPositionSize &&
+                  offsetof(tsukihi_position, sun) == 40 && offsetof(tsukihi_position, moon) == 136,
+              "the layout of the public structs is part of the ABI");
+
+std::int32_t check_place(double latitude, double longitude, double height) {
+    if (!std::isfinite(latitude) || !std::isfinite(longitude) || !std::isfinite(height)) {
+        return TSUKIHI_ERROR_NOT_FINITE;
+    }
+    if (!(latitude >= -TSUKIHI_MAX_LATITUDE && latitude <= TSUKIHI_MAX_LATITUDE))
+        return TSUKIHI_ERROR_LATITUDE;
+    if (!(longitude >= -TSUKIHI_MAX_LONGITUDE && longitude <= TSUKIHI_MAX_LONGITUDE))
+        return TSUKIHI_ERROR_LONGITUDE;
+    if (!(height >= TSUKIHI_MIN_HEIGHT && height <= TSUKIHI_MAX_HEIGHT))
+        return TSUKIHI_ERROR_HEIGHT;
+    return TSUKIHI_OK;
+}
+
+tsukihi_body_position public_body(const body_place& b) {
+    return {b.altitude,
+            b.airless_altitude,
+            b.azimuth,
+            b.right_ascension,
+            b.declination,
+            b.topocentric_right_ascension,
+            b.topocentric_declination,
+            b.hour_angle,
+            b.parallactic_angle,
+            b.distance,
+            b.topocentric_distance,
+            b.semidiameter};
+}
+
+// Fills as much of the caller's struct as its size holds.
+void write_position(const sky_position& p, tsukihi_position* result) {
+    tsukihi_position out;
+    std::memset(&out, 0, sizeof out);
+    const std::uint32_t size =
+        result->size < sizeof out ? result->size : static_cast<std::uint32_t>(sizeof out);
+    out.size = size;
+    out.jd_ut = p.jd_ut;
+    out.delta_t = p.delta_t;
+    out.sidereal_time = p.sidereal_time;
+    out.equation_of_time = p.equation_of_time;
+    out.sun = public_body(p.sun);
+    out.moon = public_body(p.moon);
+    out.moon_elongation = p.moon_elongation;
+    out.moon_phase_angle = p.moon_phase_angle;
+    out.moon_illuminated = p.moon_illuminated;
+    out.moon_bright_limb = p.moon_bright_limb;
+    std::memcpy(result, &out, size);
 }
 
 }  // namespace
@@ -351,6 +407,40 @@ const char* TSUKIHI_CALL tsukihi_error_text(int32_t code) {
 
 const char* TSUKIHI_CALL tsukihi_version(void) {
     return TSUKIHI_VERSION_STRING;
+}
+
+int32_t TSUKIHI_CALL tsukihi_compute_position(double latitude, double longitude, double height,
+                                              double jd_ut, tsukihi_position* result) {
+    using namespace tsukihi;
+    if (result == nullptr) return TSUKIHI_ERROR_NULL_POINTER;
+    if (result->size < kFirstPositionSize) return TSUKIHI_ERROR_STRUCT_SIZE;
+    if (const int32_t code = check_place(latitude, longitude, height); code != TSUKIHI_OK) {
+        return code;
+    }
+    if (!std::isfinite(jd_ut)) return TSUKIHI_ERROR_NOT_FINITE;
+    if (!instant_on_some_clock(jd_ut)) return TSUKIHI_ERROR_INSTANT;
+    write_position(compute_sky(observer{latitude, longitude, height}, jd_ut), result);
+    return TSUKIHI_OK;
+}
+
+int32_t TSUKIHI_CALL tsukihi_compute_position_civil(double latitude, double longitude,
+                                                    double height, int32_t year, int32_t month,
+                                                    int32_t day, double utc_offset_hours,
+                                                    double hours, tsukihi_position* result) {
+    using namespace tsukihi;
+    if (result == nullptr) return TSUKIHI_ERROR_NULL_POINTER;
+    if (result->size < kFirstPositionSize) return TSUKIHI_ERROR_STRUCT_SIZE;
+    if (const int32_t code = check_place(latitude, longitude, height); code != TSUKIHI_OK) {
+        return code;
+    }
+    if (const int32_t code = check_hour_of_date(year, month, day, utc_offset_hours, hours);
+        code != TSUKIHI_OK) {
+        return code;
+    }
+    write_position(compute_sky(observer{latitude, longitude, height},
+                               julian_day_of(year, month, day, utc_offset_hours, hours)),
+                   result);
+    return TSUKIHI_OK;
 }
 
 }  // extern "C"

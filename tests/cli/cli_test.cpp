@@ -463,6 +463,34 @@ TEST(RawExports, AreTheExportsOwnResults) {
 
 // Bad input: exit status 2, one line on stderr naming the argument and the accepted form, and
 // nothing on stdout.
+// `sky`: a row every step from 00:00, in CSV the numbers of the library's positions; `now`: the
+// Sun's and the Moon's altitude and azimuth with the degree sign, and the next events.
+TEST(Positions, SkyRowsEveryStepAndNowRuns) {
+    struct Case {
+        const char* every;
+        std::size_t rows;
+        const char* last;
+    } const cases[] = {{"1h", 24, "23:00"}, {"10m", 144, "23:50"}, {"7m", 206, "23:55"}};
+    for (const Case& c : cases) {
+        const Result r =
+            run({"sky", "2026-06-21", "--place", "tokyo", "--every", c.every, "--format", "csv"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> lines;
+        std::istringstream in(r.out);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), c.rows + 1) << c.every;
+        EXPECT_TRUE(lines.back().starts_with(std::string("2026-06-21,") + c.last)) << lines.back();
+    }
+    const Result now = run({"now", "--place", "tokyo"});
+    ASSERT_EQ(now.status, 0) << now.err;
+    for (const char* part : {"Sun   altitude", "Moon  altitude", "azimuth", "°", "Next events"}) {
+        EXPECT_NE(now.out.find(part), std::string::npos) << part << "\n" << now.out;
+    }
+    const Result json = run({"now", "--lat", "-77.85", "--lon", "166.67", "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"altitude\""), std::string::npos);
+}
+
 TEST(BadInput, ExitsTwoWithOneLine) {
     struct Case {
         std::vector<std::string> args;
@@ -491,6 +519,10 @@ TEST(BadInput, ExitsTwoWithOneLine) {
         {{"chart", "2026", "-o", "/nonexistent-dir/chart.svg"}, {"--output", "/nonexistent-dir"}},
         {{"chart", "2026"}, {"--output"}},
         {{"moon"}, {"moon"}},
+        {{"sky", "2026-06-21", "--every", "0m"}, {"--every", "10m"}},
+        {{"sky", "2026-06-21", "--every", "25h"}, {"--every", "24h"}},
+        {{"sky", "2026-06-21", "--every", "1.5h"}, {"--every", "1h"}},
+        {{"sky", "2100-01-01"}, {"DATE", "1901 to 2099"}},
         {{"day", "--place", ""}, {"--place", "empty"}},
         {{"day", "--place", "   "}, {"--place", "empty"}},
         {{"--place", "hokkaido-ken-x"}, {"--place", "unknown"}},

@@ -132,7 +132,8 @@ def check_python(structs, constants, repository: Path) -> None:
         return
 
     pairs = {n.Event: "tsukihi_event", n.Day: "tsukihi_day", n.Instant: "tsukihi_instant",
-             n.Phenomenon: "tsukihi_phenomenon"}
+             n.Phenomenon: "tsukihi_phenomenon", n.BodyPosition: "tsukihi_body_position",
+             n.Position: "tsukihi_position"}
     STRUCTURES_BY_CLASS.update(pairs)
     for cls, name in pairs.items():
         check_structure(structs, cls, name)
@@ -147,6 +148,7 @@ def check_python(structs, constants, repository: Path) -> None:
 
     where = "python"
     expect(where, "DAY_SIZE", n.DAY_SIZE, structs["tsukihi_day"]["sizeof"])
+    expect(where, "POSITION_SIZE", n.POSITION_SIZE, structs["tsukihi_position"]["sizeof"])
     expect(where, "ctypes.sizeof(CalendarRun)", ctypes.sizeof(n.CalendarRun),
            constants["TSUKIHI_MAX_CALENDAR_DAYS"] * structs["tsukihi_calendar"]["sizeof"])
     for mine, macro in (("TERMS_PER_YEAR", "TSUKIHI_TERMS_PER_YEAR"),

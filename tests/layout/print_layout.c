@@ -20,7 +20,8 @@
 // clang-format off
 #define TYPE_NAME(x)                                                                          \
     _Generic((x), int32_t: "int32", uint32_t: "uint32", double: "double",                    \
-             tsukihi_event: "tsukihi_event", tsukihi_instant: "tsukihi_instant")
+             tsukihi_event: "tsukihi_event", tsukihi_instant: "tsukihi_instant",              \
+             tsukihi_body_position: "tsukihi_body_position")
 // clang-format on
 
 #define MEMBER(s, f) (((s*)0)->f)
@@ -120,6 +121,34 @@ int main(void) {
     FIELD(tsukihi_place_info, height);
     FIELD(tsukihi_place_info, region);
     FIELD(tsukihi_place_info, capital);
+
+    STRUCT(tsukihi_body_position);
+    FIELD(tsukihi_body_position, altitude);
+    FIELD(tsukihi_body_position, airless_altitude);
+    FIELD(tsukihi_body_position, azimuth);
+    FIELD(tsukihi_body_position, right_ascension);
+    FIELD(tsukihi_body_position, declination);
+    FIELD(tsukihi_body_position, topocentric_right_ascension);
+    FIELD(tsukihi_body_position, topocentric_declination);
+    FIELD(tsukihi_body_position, hour_angle);
+    FIELD(tsukihi_body_position, parallactic_angle);
+    FIELD(tsukihi_body_position, distance);
+    FIELD(tsukihi_body_position, topocentric_distance);
+    FIELD(tsukihi_body_position, semidiameter);
+
+    STRUCT(tsukihi_position);
+    FIELD(tsukihi_position, size);
+    FIELD(tsukihi_position, reserved);
+    FIELD(tsukihi_position, jd_ut);
+    FIELD(tsukihi_position, delta_t);
+    FIELD(tsukihi_position, sidereal_time);
+    FIELD(tsukihi_position, equation_of_time);
+    FIELD(tsukihi_position, sun);
+    FIELD(tsukihi_position, moon);
+    FIELD(tsukihi_position, moon_elongation);
+    FIELD(tsukihi_position, moon_phase_angle);
+    FIELD(tsukihi_position, moon_illuminated);
+    FIELD(tsukihi_position, moon_bright_limb);
 
     CONSTANT(TSUKIHI_OK);
     CONSTANT(TSUKIHI_ERROR_YEAR_RANGE);

@@ -277,6 +277,37 @@ class TheProgramShowsTheSame(unittest.TestCase):
                 self.assertEqual(f"{day.moon_age_noon:.1f}", row["moon_age_noon"])
 
 
+class Positions(unittest.TestCase):
+    def test_one_instant_on_any_clock_and_the_programs_sky(self):
+        almanac = Almanac(*TOKYO)
+        jst = datetime.timezone(datetime.timedelta(hours=9))
+        when = datetime.datetime(2026, 6, 21, 12, 0, tzinfo=jst)
+        here = almanac.position(when)
+        there = almanac.position(when.astimezone(datetime.timezone.utc))
+        self.assertAlmostEqual(here.jd_ut, there.jd_ut, delta=1e-9)
+        self.assertAlmostEqual(here.sun.altitude, there.sun.altitude, delta=1e-9)
+        self.assertEqual(here.when, when)
+        self.assertGreater(here.sun.altitude, here.sun.airless_altitude)
+        self.assertTrue(0.0 <= here.moon_illuminated <= 1.0)
+        with self.assertRaises(ValueError):
+            almanac.position(datetime.datetime(2026, 6, 21, 12, 0))
+        with self.assertRaises(TsukihiError):
+            almanac.position(datetime.datetime(2100, 1, 1, 12, 0, tzinfo=jst))
+
+        output = subprocess.run(
+            [os.environ["TSUKIHI_CLI"], "sky", "2026-06-21", "--lat", str(TOKYO[0]), "--lon",
+             str(TOKYO[1]), "--height", str(TOKYO[2]), "--format", "csv"],
+            capture_output=True, text=True, check=True).stdout
+        rows = {row["time"]: row for row in csv.DictReader(output.splitlines())}
+        self.assertEqual(len(rows), 24)
+        for name in ("sun", "moon"):
+            body = getattr(here, name)
+            self.assertAlmostEqual(body.altitude, float(rows["12:00"][f"{name}_altitude"]),
+                                   delta=1e-4)
+            self.assertAlmostEqual(body.azimuth, float(rows["12:00"][f"{name}_azimuth"]),
+                                   delta=1e-4)
+
+
 class Threads(unittest.TestCase):
     def test_eight_threads_give_the_serial_results_in_parallel(self):
         places = [Almanac(*TOKYO), Almanac(*TROMSO), Almanac(*LONDON), Almanac(*MCMURDO)]

@@ -30,6 +30,7 @@ struct Options {
     std::string to;
     std::string output;
     std::string kinds;
+    std::string every;
 };
 
 // Which options were given at all (an option given empty differs from one not given).
@@ -80,5 +81,7 @@ void run_phases(const Context& c);
 void run_calendar(const Context& c);
 void run_chart(const Context& c);
 void run_places(const Context& c);
+void run_sky(const Context& c);
+void run_now(const Context& c);
 
 }  // namespace tsukihi_cli

@@ -2,11 +2,12 @@
 // four exports, the reentrant day on places of every continent and inside the polar circles,
 // the argument checks, and the zone offsets that the page feeds it.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { EVENTS, MaxDiff, PACKAGE, ROOT, SITE, nativeDays } from './support.mjs';
+import { EVENTS, MaxDiff, PACKAGE, ROOT, SITE, TOOL, nativeDays } from './support.mjs';
 
 const pkg = await import(join(PACKAGE, 'tsukihi.js'));
 let lib;
@@ -300,3 +301,36 @@ describe('helpers', () => {
     assert.throws(() => pkg.utcOffsetOf('Mars/Olympus', 2026, 1, 1), RangeError);
   });
 });
+
+describe('position', () => {
+  test('equals the tsukihi program\'s sky, whichever way the instant is given', () => {
+    const places = [
+      [35.6895, 139.6917, 40],
+      [-77.8463, 166.6683, 24],
+      [51.5074, -0.1278, 11],
+    ];
+    for (const [latitude, longitude, height] of places) {
+      const csv = execFileSync(TOOL, ['sky', '2026-06-21', '--lat', String(latitude), '--lon', String(longitude),
+        '--height', String(height), '--utc-offset', '+09:00', '--every', '3h', '--format', 'csv'], { encoding: 'utf8' });
+      const [header, ...rows] = csv.trim().split('\n');
+      const columns = header.split(',');
+      assert.equal(rows.length, 8);
+      for (const row of rows) {
+        const v = Object.fromEntries(row.split(',').map((x, i) => [columns[i], x]));
+        const hours = Number(v.hours);
+        const p = lib.position({ latitude, longitude, height, date: '2026-06-21', hours, utcOffset: 9 });
+        const where = `${latitude},${longitude} ${v.time}`;
+        for (const [mine, theirs] of [[p.sun.altitude, v.sun_altitude], [p.sun.azimuth, v.sun_azimuth],
+          [p.moon.altitude, v.moon_altitude], [p.moon.azimuth, v.moon_azimuth], [p.moonIlluminated, v.moon_illuminated]]) {
+          assert.ok(Math.abs(mine - Number(theirs)) <= 1e-9, `${where}: ${mine} against ${theirs}`);
+        }
+        const byJd = lib.position({ latitude, longitude, height, jdUt: p.jdUt });
+        assert.deepEqual(byJd, p);
+        const byDate = lib.position({ latitude, longitude, height, time: new Date((p.jdUt - 2440587.5) * 86400000) });
+        assert.ok(Math.abs(byDate.sun.altitude - p.sun.altitude) < 1e-6, where);
+      }
+    }
+    assert.throws(() => lib.position({ latitude: 95, longitude: 0, jdUt: 2461213 }), pkg.TsukihiError);
+  });
+});
+

@@ -21,6 +21,11 @@ Moon's phases, need no place:
     tsukihi.moon_phases(2026)                         # 新月, 上弦, 満月, 下弦 with their instants
     tsukihi.moon_phase(datetime.datetime.now(datetime.timezone.utc))
 
+Where the Sun and the Moon stand at a moment, seen from the place (altitude, azimuth, distance,
+the Moon's phase and the orientation of its lit side):
+
+    Almanac(35.6895, 139.6917, 40.0).position(datetime.datetime.now(datetime.timezone.utc))
+
 The C library comes inside the package (the wheel carries libtsukihi.so); TSUKIHI_LIBRARY, a
 path, overrides it. The library's reentrant API keeps no state, so an Almanac may be used from
 any number of threads at once, and the calls run in parallel (the GIL is released while the
@@ -43,7 +48,7 @@ __all__ = ["Almanac", "Day", "Event", "LegacyDay", "TsukihiError", "load_library
            "library_version", "FIRST_YEAR", "LAST_YEAR", "STATUSES", "PHASES",
            "CalendarDay", "CalendarEntry", "SolarTerm", "PrincipalPhase", "MoonPhase",
            "calendar_day", "calendar_days", "calendar_year", "solar_terms", "moon_phases",
-           "moon_phase", "Place", "find_place", "places"]
+           "moon_phase", "Place", "find_place", "places", "BodyPosition", "Position"]
 __version__ = "1.1.0"
 
 # The years the library accepts (TSUKIHI_MIN_YEAR and TSUKIHI_MAX_YEAR of tsukihi.h).
@@ -366,6 +371,65 @@ def _whole_hour(hour: int) -> int:
     return value
 
 
+@dataclass(frozen=True)
+class BodyPosition:
+    """One body's place at an instant, in degrees: altitude (the centre's topocentric apparent
+    altitude, with the standard refraction: Saemundsson's formula at 1010 hPa and 10 C),
+    airless_altitude (without refraction), azimuth (from north through east), right_ascension and
+    declination (geocentric apparent, true equator and equinox of date), the same seen from the
+    place (topocentric_), hour_angle, parallactic_angle (at the body from the north celestial
+    pole to the zenith, positive west of the meridian), distance and topocentric_distance (AU
+    for the Sun, km for the Moon) and semidiameter (seen from the place)."""
+
+    altitude: float
+    airless_altitude: float
+    azimuth: float
+    right_ascension: float
+    declination: float
+    topocentric_right_ascension: float
+    topocentric_declination: float
+    hour_angle: float
+    parallactic_angle: float
+    distance: float
+    topocentric_distance: float
+    semidiameter: float
+
+
+@dataclass(frozen=True)
+class Position:
+    """Where the Sun and the Moon stand at an instant for a place: when and jd_ut (the instant),
+    delta_t (TT - UT, seconds), sidereal_time (local apparent, degrees), equation_of_time
+    (apparent less mean solar time, minutes), sun and moon (BodyPosition), moon_elongation (the
+    Moon's longitude less the Sun's, 0 to 360), moon_phase_angle (0 to 180), moon_illuminated
+    (the fraction of the disc lit, seen from the place) and moon_bright_limb (the position angle
+    of the lit limb's midpoint, degrees from the north point of the disc through east)."""
+
+    when: datetime.datetime
+    jd_ut: float
+    delta_t: float
+    sidereal_time: float
+    equation_of_time: float
+    sun: BodyPosition
+    moon: BodyPosition
+    moon_elongation: float
+    moon_phase_angle: float
+    moon_illuminated: float
+    moon_bright_limb: float
+
+
+def _aware_hours(when: datetime.datetime) -> Tuple[float, float]:
+    """The UTC offset (hours) and the hour of the date of an aware datetime."""
+    if not isinstance(when, datetime.datetime):
+        raise TypeError(f"when must be a datetime.datetime, not {type(when).__name__}")
+    utc_offset = when.utcoffset()
+    if utc_offset is None:
+        raise ValueError("when must be aware of its time zone (tzinfo), such as "
+                         "datetime.timezone(datetime.timedelta(hours=9)) for JST")
+    hours = (when.hour + when.minute / 60.0 + when.second / 3600.0
+             + when.microsecond / 3_600_000_000.0)
+    return _offset(utc_offset), hours
+
+
 class Almanac:
     """The almanac at one place: latitude and longitude in degrees (WGS 84, north and east
     positive; within ±90 and ±180) and height above sea level in metres (-500 to 10000).
@@ -430,6 +494,16 @@ class Almanac:
             yield from _native.compute_days(self.latitude, self.longitude, self.height, d.year,
                                             d.month, d.day, n, offsets[i])
             i += n
+
+    def position(self, when: datetime.datetime) -> Position:
+        """Where the Sun and the Moon stand at an instant, a datetime aware of its time zone (a
+        naive one raises ValueError) whose civil date lies within 1901 to 2099."""
+        offset, hours = _aware_hours(when)
+        values = _native.compute_position_civil(self.latitude, self.longitude, self.height,
+                                                when.year, when.month, when.day, offset, hours)
+        values["sun"] = BodyPosition(**values["sun"])
+        values["moon"] = BodyPosition(**values["moon"])
+        return Position(when=when, **values)
 
     def moon_age(self, date: datetime.date, hour: float = 12.0,
                  utc_offset: Optional[Clock] = None, *,

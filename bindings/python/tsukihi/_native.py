@@ -79,6 +79,32 @@ class Phenomenon(ctypes.Structure):
     _fields_ = [("what", ctypes.c_int32), ("reserved", ctypes.c_int32), ("when", Instant)]
 
 
+class BodyPosition(ctypes.Structure):
+    """tsukihi_body_position: one body's place at an instant (degrees; distance in AU for the
+    Sun, km for the Moon)."""
+
+    _fields_ = [(name, ctypes.c_double) for name in (
+        "altitude", "airless_altitude", "azimuth", "right_ascension", "declination",
+        "topocentric_right_ascension", "topocentric_declination", "hour_angle",
+        "parallactic_angle", "distance", "topocentric_distance", "semidiameter")]
+
+
+class Position(ctypes.Structure):
+    """tsukihi_position, field for field; the library writes no more than `size` bytes of it."""
+
+    _fields_ = [("size", ctypes.c_uint32), ("reserved", ctypes.c_int32),
+                ("jd_ut", ctypes.c_double), ("delta_t", ctypes.c_double),
+                ("sidereal_time", ctypes.c_double), ("equation_of_time", ctypes.c_double),
+                ("sun", BodyPosition), ("moon", BodyPosition),
+                ("moon_elongation", ctypes.c_double), ("moon_phase_angle", ctypes.c_double),
+                ("moon_illuminated", ctypes.c_double), ("moon_bright_limb", ctypes.c_double)]
+
+
+# The first version's size of tsukihi_position.
+POSITION_SIZE = 264
+assert ctypes.sizeof(Position) == POSITION_SIZE, "tsukihi_position's layout"
+
+
 # TSUKIHI_TERMS_PER_YEAR and TSUKIHI_MAX_PHASES_PER_YEAR: the room a year's list needs.
 TERMS_PER_YEAR = 30
 MAX_PHASES_PER_YEAR = 52
@@ -156,6 +182,11 @@ def _declare(lib: ctypes.CDLL) -> ctypes.CDLL:
     lib.tsukihi_place_name.restype = ctypes.c_char_p
     lib.tsukihi_find_place.argtypes = [ctypes.c_char_p]
     lib.tsukihi_find_place.restype = i32
+    lib.tsukihi_compute_position.argtypes = [real, real, real, real, ctypes.POINTER(Position)]
+    lib.tsukihi_compute_position.restype = i32
+    lib.tsukihi_compute_position_civil.argtypes = [real, real, real, i32, i32, i32, real, real,
+                                                   ctypes.POINTER(Position)]
+    lib.tsukihi_compute_position_civil.restype = i32
     lib.tsukihi_version.argtypes = []
     lib.tsukihi_version.restype = ctypes.c_char_p
 
@@ -236,6 +267,40 @@ def compute_days(latitude: float, longitude: float, height: float, year: int, mo
     _check(lib, lib.tsukihi_compute_days(latitude, longitude, height, year, month, day, count,
                                          utc_offset, results))
     return [DAY_VALUES.unpack_from(result) for result in results]
+
+
+def _body(b: BodyPosition) -> dict:
+    return {name: getattr(b, name) for name, _ in BodyPosition._fields_}
+
+
+def _position(result: Position) -> dict:
+    if result.size < POSITION_SIZE:  # cannot happen with a library that accepted the call
+        raise RuntimeError(f"libtsukihi filled {result.size} bytes of tsukihi_position")
+    values = {name: getattr(result, name) for name, _ in Position._fields_
+              if name not in ("size", "reserved")}
+    values["sun"], values["moon"] = _body(result.sun), _body(result.moon)
+    return values
+
+
+def compute_position(latitude: float, longitude: float, height: float, jd_ut: float) -> dict:
+    """tsukihi_compute_position: the fields of tsukihi_position by name, each body's as a dict."""
+    lib = load_library()
+    result = Position()
+    result.size = POSITION_SIZE
+    _check(lib, lib.tsukihi_compute_position(latitude, longitude, height, jd_ut,
+                                             ctypes.byref(result)))
+    return _position(result)
+
+
+def compute_position_civil(latitude: float, longitude: float, height: float, year: int,
+                           month: int, day: int, utc_offset: float, hours: float) -> dict:
+    """tsukihi_compute_position_civil, as compute_position."""
+    lib = load_library()
+    result = Position()
+    result.size = POSITION_SIZE
+    _check(lib, lib.tsukihi_compute_position_civil(latitude, longitude, height, year, month, day,
+                                                   utc_offset, hours, ctypes.byref(result)))
+    return _position(result)
 
 
 def moon_age(year: int, month: int, day: int, utc_offset: float, hours: float) -> float:
