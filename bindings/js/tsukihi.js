@@ -280,6 +280,11 @@ class Tsukihi {
     this.check(
       this.raw.tsukihi_compute_day(latitude, longitude, height, year, month, day, utcOffset, p),
     );
+    return this.readDay(p, { year, month, day }, utcOffset, options.timeZone ?? null);
+  }
+
+  // The day that the library wrote at p, for the civil date on the clock utcOffset.
+  readDay(p, { year, month, day }, utcOffset, timeZone) {
     const v = this.view();
     const events = {};
     const E = LAYOUT.event;
@@ -306,7 +311,7 @@ class Tsukihi {
       day,
       date: formatDate({ year, month, day }),
       utcOffset,
-      timeZone: options.timeZone ?? null,
+      timeZone,
       weekday: v.getInt32(p + LAYOUT.day.weekday, true),
       events,
       term:
@@ -347,11 +352,30 @@ class Tsukihi {
     const start = Date.UTC(first.year, first.month - 1, first.day);
     const count = Math.round((Date.UTC(last.year, last.month - 1, last.day) - start) / MS_PER_DAY) + 1;
     if (count < 1) throw new RangeError(`to (${formatDate(last)}) is before from (${formatDate(first)})`);
-    const days = [];
-    // One call a date (a library function for a run of dates would take them all in one).
+    const { latitude, longitude, height = 0 } = place;
+    checkNumber('latitude', latitude);
+    checkNumber('longitude', longitude);
+    checkNumber('height', height);
+    const dates = [];
     for (let i = 0; i < count; ++i) {
       const d = new Date(start + i * MS_PER_DAY);
-      days.push(this.computeDay({ ...place, date: undefined, year: d.getUTCFullYear(), month: d.getUTCMonth() + 1, day: d.getUTCDate() }));
+      const date = { year: d.getUTCFullYear(), month: d.getUTCMonth() + 1, day: d.getUTCDate() };
+      dates.push({ date, utcOffset: clockOffset(place, date.year, date.month, date.day) });
+    }
+    // One library call (tsukihi_compute_days) for each run of dates on one offset.
+    const days = [];
+    for (let i = 0; i < count; ) {
+      let n = 1;
+      while (i + n < count && n < MAX_CALENDAR_DAYS && dates[i + n].utcOffset === dates[i].utcOffset) ++n;
+      const { date, utcOffset } = dates[i];
+      this.withBuffer(n * DAY_SIZE, (p) => {
+        for (let k = 0; k < n; ++k) this.view().setUint32(p + k * DAY_SIZE + LAYOUT.day.size, DAY_SIZE, true);
+        this.check(
+          this.raw.tsukihi_compute_days(latitude, longitude, height, date.year, date.month, date.day, n, utcOffset, p),
+        );
+        for (let k = 0; k < n; ++k) days.push(this.readDay(p + k * DAY_SIZE, dates[i + k].date, utcOffset, place.timeZone ?? null));
+      });
+      i += n;
     }
     return days;
   }

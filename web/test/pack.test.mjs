@@ -60,8 +60,10 @@ const days: Day[] = tsukihi.computeDays({ ...london, from: '2026-03-28', to: { y
 const term: Date = tsukihi.yearTerms(2026)[0].at;
 const zone: string | null = days[0].timeZone;
 console.log(rise?.toISOString(), days[0].term?.at.getTime(), term.getTime(), zone);
-// @ts-expect-error: one clock, a UTC offset or a time zone, not both
-tsukihi.computeDay({ ...london, date: '2026-06-21', timeZone: 'Europe/London', utcOffset: 1 });
+// One clock, a UTC offset or a time zone, not both: a type error (and a TypeError if called).
+export const both = () =>
+  // @ts-expect-error: both clocks given
+  tsukihi.computeDay({ ...london, date: '2026-06-21', timeZone: 'Europe/London', utcOffset: 1 });
 `,
   );
   const testModules = join(dirname(fileURLToPath(import.meta.url)), 'node_modules');
