@@ -24,6 +24,10 @@ const LAYOUT = Object.freeze({
   calendar: Object.freeze({ sizeof: 64, lunisolar_year: 0, lunisolar_month: 4, lunisolar_leap: 8, lunisolar_day: 12, rokuyo: 16, day_kanshi: 20, year_kanshi: 24, holiday: 28, seasonal_count: 32, seasonal: 36, reserved: 52 }),
   calendar_entry: Object.freeze({ sizeof: 24, kind: 0, what: 4, year: 8, month: 12, day: 16, reserved: 20 }),
   place_info: Object.freeze({ sizeof: 32, latitude: 0, longitude: 8, height: 16, region: 24, capital: 28 }),
+  lunar_eclipse: Object.freeze({ sizeof: 256, size: 0, type: 4, penumbral_magnitude: 8, umbral_magnitude: 16, gamma: 24, contacts: 32 }),
+  solar_eclipse: Object.freeze({ sizeof: 80, size: 0, type: 4, central: 8, reserved: 12, magnitude: 16, gamma: 24, latitude: 32, longitude: 40, greatest: 48 }),
+  eclipse_contact: Object.freeze({ sizeof: 48, status: 0, reserved: 4, altitude: 8, when: 16 }),
+  local_eclipse: Object.freeze({ sizeof: 368, size: 0, type: 4, visible: 8, reserved: 12, magnitude: 16, obscuration: 24, contacts: 32 }),
 });
 const SEASONAL_SLOTS = 4; // the length of tsukihi_calendar.seasonal
 const INT32_SIZE = 4;
