@@ -41,6 +41,7 @@ constexpr const char* kFooter =
     "  tsukihi year 2026 --excel > tokyo-2026.csv\n"
     "  tsukihi terms 2026\n"
     "  tsukihi phases 2026 --format csv\n"
+    "  tsukihi eclipses 2026 --place Tokyo\n"
     "  tsukihi calendar 2026 --format ics > 2026.ics\n"
     "  tsukihi chart 2026 --place Naha -o naha-2026.svg";
 
@@ -67,6 +68,7 @@ struct Parser {
     CLI::App* year_cmd = nullptr;
     CLI::App* terms_cmd = nullptr;
     CLI::App* phases_cmd = nullptr;
+    CLI::App* eclipses_cmd = nullptr;
     CLI::App* calendar_cmd = nullptr;
     CLI::App* chart_cmd = nullptr;
     CLI::App* places_cmd = nullptr;
@@ -146,6 +148,12 @@ void add_subcommands(CLI::App& app, Options& o, Parser& p) {
         app.add_subcommand("phases", "The principal phases of the Moon in a year, with times");
     p.phases_cmd->add_option("YEAR", o.year, "The year, default this year on the clock used")
         ->type_name("YYYY");
+    p.eclipses_cmd = app.add_subcommand(
+        "eclipses",
+        "The solar and lunar eclipses of a year, with their contacts to the second; with "
+        "--place or --lat/--lon, what the place sees of each");
+    p.eclipses_cmd->add_option("YEAR", o.year, "The year, default this year on the clock used")
+        ->type_name("YYYY");
     p.calendar_cmd = app.add_subcommand(
         "calendar",
         "The Japanese calendar of a year: solar terms, 雑節, principal phases and national "
@@ -167,7 +175,7 @@ void add_subcommands(CLI::App& app, Options& o, Parser& p) {
     p.places_cmd = app.add_subcommand("places", "The built-in places by region, and your places");
     // The options of the program go before or after the command; each command's help names them.
     for (CLI::App* command : {p.day_cmd, p.days_cmd, p.month_cmd, p.year_cmd, p.terms_cmd,
-                              p.phases_cmd, p.calendar_cmd, p.chart_cmd}) {
+                              p.phases_cmd, p.eclipses_cmd, p.calendar_cmd, p.chart_cmd}) {
         command->footer(kCommonOptions);
     }
 }
@@ -216,7 +224,7 @@ void (*handler_of(const Parser& p))(const Context&) {
     const std::pair<const CLI::App*, void (*)(const Context&)> handlers[] = {
         {p.chart_cmd, run_chart},       {p.terms_cmd, run_terms}, {p.phases_cmd, run_phases},
         {p.calendar_cmd, run_calendar}, {p.year_cmd, run_year},   {p.month_cmd, run_month},
-        {p.days_cmd, run_days},
+        {p.days_cmd, run_days},         {p.eclipses_cmd, run_eclipses},
     };
     for (const auto& [command, handler] : handlers) {
         if (command->parsed()) return handler;

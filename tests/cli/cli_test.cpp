@@ -583,4 +583,56 @@ TEST(Usage, HelpAndVersion) {
     }
 }
 
+// The eclipses of a year as CSV, with a place: one row per eclipse, every row as wide as the
+// header, the instants and local circumstances the library's own.
+TEST(Eclipses, CsvRowsWithAPlace) {
+    const Result r = run({"eclipses", "2012", "--place", "Tokyo", "--format", "csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> rows = lines_of(r.out);
+    ASSERT_EQ(rows.size(), 5u);  // the header and the four eclipses of 2012
+    const std::vector<std::string> header = split(rows[0], ',');
+    std::map<std::string, std::string> annular;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const std::vector<std::string> cells = split(rows[i], ',');
+        ASSERT_EQ(cells.size(), header.size()) << rows[i];
+        if (cells[1] == "annular") {
+            for (std::size_t k = 0; k < header.size(); ++k) annular[header[k]] = cells[k];
+        }
+    }
+    EXPECT_EQ(annular["kind"], "solar");
+    EXPECT_EQ(annular["greatest_utc"], "2012-05-20T23:52:47Z");
+    EXPECT_EQ(annular["local_type"], "annular");
+    EXPECT_EQ(annular["visible"], "1");
+    EXPECT_EQ(annular["local_magnitude"], "0.9681");
+    EXPECT_EQ(annular["u1_status"], "none");
+    EXPECT_EQ(annular["first_status"], "above");
+
+    tsukihi_local_eclipse local;
+    local.size = sizeof local;
+    ASSERT_EQ(tsukihi_local_solar_eclipse(35.6895, 139.6917, 40, 2456068.4950, 9.0, &local),
+              TSUKIHI_OK);
+    const tsukihi_instant& m = local.contacts[TSUKIHI_CONTACT_GREATEST].when;
+    const int s = static_cast<int>(std::lround(m.hours * 3600.0));
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%04d-%02d-%02dT%02d:%02d:%02d+09:00", m.year, m.month,
+                  m.day, s / 3600, s / 60 % 60, s % 60);
+    EXPECT_EQ(annular["maximum_local"], expected);
+}
+
+// JSON without a place: no local circumstances; the lunar contacts by name; another clock.
+TEST(Eclipses, JsonOnAnotherClock) {
+    const Result r = run({"eclipses", "2026", "--utc-offset", "+00:00", "--format", "json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json j = json::parse(r.out);
+    ASSERT_EQ(j["eclipses"].size(), 4u);
+    const json& total = j["eclipses"][1];
+    EXPECT_EQ(total["kind"], "lunar");
+    EXPECT_EQ(total["type"], "total");
+    EXPECT_EQ(total["greatest"]["utc"], "2026-03-03T11:33:42Z");
+    EXPECT_EQ(total["greatest"]["local"], "2026-03-03T11:33:42+00:00");
+    EXPECT_TRUE(total["contacts"].contains("u2"));
+    EXPECT_FALSE(j["eclipses"][3]["contacts"].contains("u2"));  // August's is partial
+    EXPECT_FALSE(total.contains("local"));
+}
+
 }  // namespace
