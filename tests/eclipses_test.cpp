@@ -16,7 +16,7 @@
 namespace tsukihi {
 namespace {
 
-constexpr double kSecond = 1.0 / 86400.0;
+constexpr double kOneSecond = 1.0 / 86400.0;
 
 // The Julian Day of a calendar instant (proleptic Gregorian), for the catalogue's figures.
 double jd(int year, int month, int day, int h, int m, double s) {
@@ -50,7 +50,7 @@ TEST(SolarEclipses, AgreeWithTheCanon) {
         SCOPED_TRACE(c.what);
         const solar_eclipse e = solar_eclipse_near(c.greatest_tt);
         EXPECT_EQ(e.type, c.type);
-        EXPECT_NEAR(e.greatest_tt, c.greatest_tt, 5.0 * kSecond);
+        EXPECT_NEAR(e.greatest_tt, c.greatest_tt, 5.0 * kOneSecond);
         EXPECT_NEAR(e.magnitude, c.magnitude, c.magnitude_tolerance);
         EXPECT_NEAR(e.gamma, c.gamma, 0.0006);
         EXPECT_NEAR(e.latitude, c.latitude, 0.15);
@@ -65,7 +65,7 @@ TEST(LunarEclipses, AgreeWithTheCanon) {
     // reaches UT with its predicted Delta T, 75.2 s for 2026 from the polynomial of Espenak &
     // Meeus (62.92 + 0.32217 t + 0.005589 t^2, t years from 2000), so the instants go back to TT
     // with it and are compared in TT; the library's Delta T (69 s) puts its UT 6 s later.
-    constexpr double kCatalogueDeltaT = 75.2 * kSecond;
+    constexpr double kCatalogueDeltaT = 75.2 * kOneSecond;
     const double expected_ut[kLunarContacts] = {
         jd(2026, 3, 3, 8, 44, 22),  jd(2026, 3, 3, 9, 50, 0),  jd(2026, 3, 3, 11, 4, 26),
         jd(2026, 3, 3, 11, 33, 37), jd(2026, 3, 3, 12, 2, 45), jd(2026, 3, 3, 13, 17, 10),
@@ -75,7 +75,7 @@ TEST(LunarEclipses, AgreeWithTheCanon) {
     for (int i = 0; i < kLunarContacts; ++i) {
         SCOPED_TRACE(i);
         // The penumbra's edge is crossed at a shallow angle: its contacts within 4 s.
-        const double tolerance = (i == kP1 || i == kP4 ? 4.0 : 2.0) * kSecond;
+        const double tolerance = (i == kP1 || i == kP4 ? 4.0 : 2.0) * kOneSecond;
         EXPECT_NEAR(e.contacts_tt[i], expected_ut[i] + kCatalogueDeltaT, tolerance);
     }
     EXPECT_NEAR(e.umbral_magnitude, 1.1507, 0.002);
@@ -88,7 +88,7 @@ TEST(LunarEclipses, ShadowRuleMovesContactsAndMagnitudes) {
     const double near = jd_tt_from_ut(jd(2026, 3, 3, 11, 33, 37));
     const lunar_eclipse danjon = lunar_eclipse_near(near, shadow_rule::danjon);
     const lunar_eclipse chauvenet = lunar_eclipse_near(near, shadow_rule::chauvenet);
-    EXPECT_NEAR(chauvenet.contacts_tt[kGreatest], danjon.contacts_tt[kGreatest], 0.5 * kSecond);
+    EXPECT_NEAR(chauvenet.contacts_tt[kGreatest], danjon.contacts_tt[kGreatest], 0.5 * kOneSecond);
     const double umbral = chauvenet.umbral_magnitude - danjon.umbral_magnitude;
     const double penumbral = chauvenet.penumbral_magnitude - danjon.penumbral_magnitude;
     EXPECT_GT(umbral, 0.005);
@@ -215,6 +215,34 @@ TEST(LocalEclipses, BelowTheHorizon) {
         EXPECT_EQ(local.contacts[k].status, TSUKIHI_STATUS_BELOW);
         EXPECT_LT(local.contacts[k].altitude, -20.0);
         EXPECT_EQ(local.contacts[k].when.jd_ut, 0.0);
+    }
+}
+
+// Places just inside the edge of an annular or total path, where the second and third contacts
+// lie seconds either side of the maximum: each found on its own side (a search that started
+// from a guess a minute wide once found the third contact twice).
+TEST(LocalEclipses, ContactsInOrderNearTheEdgeOfThePath) {
+    struct edge_case {
+        double jd_tt_near, latitude, longitude;
+    };
+    const edge_case cases[] = {
+        {2459021.78, 0.0, 15.0},      // 2020-06-21 annular
+        {2459552.82, -67.5, -135.0},  // 2021-12-04 total
+        {2460232.25, 0.0, 0.0},       // 2023-10-14 annular
+        {2461089.01, -67.5, 135.0},   // 2026-02-17 annular
+        {2461443.17, -30.0, -45.0},   // 2027-02-06 annular
+        {2461619.92, 0.0, -120.0},    // 2027-08-02 total
+    };
+    for (const edge_case& c : cases) {
+        SCOPED_TRACE(c.jd_tt_near);
+        const local_solar_eclipse e =
+            local_solar_eclipse_near({c.latitude, c.longitude, 0.0}, c.jd_tt_near);
+        ASSERT_NE(e.type, solar_eclipse_type::partial);
+        ASSERT_NE(e.type, solar_eclipse_type::none);
+        EXPECT_LT(e.contacts_tt[kFirst], e.contacts_tt[kSecond]);
+        EXPECT_LT(e.contacts_tt[kSecond], e.contacts_tt[kMaximum]);
+        EXPECT_LT(e.contacts_tt[kMaximum], e.contacts_tt[kThird]);
+        EXPECT_LT(e.contacts_tt[kThird], e.contacts_tt[kLast]);
     }
 }
 

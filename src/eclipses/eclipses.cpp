@@ -4,6 +4,7 @@
 
 #include "constants.h"
 #include "eclipses/eclipse_geometry.h"
+#include "eclipses/solvers.h"
 #include "instants/instants.h"
 #include "time/delta_t.h"
 
@@ -11,65 +12,7 @@ namespace tsukihi {
 namespace {
 
 using namespace eclipse_geometry;
-
-constexpr double kStep = 0.004;          // days: the step of the numerical derivatives
-constexpr double kTimeTolerance = 1e-7;  // days, 0.009 s
-constexpr int kMaxIterations = 30;
-
-// The instant (JD TT) near t where the smooth function f (of JD TT) is least: Newton's method on
-// its derivative, both taken by central differences, each step bounded.
-template <typename F>
-double minimum_near(double t, F f, double max_step = 0.1) {
-    for (int i = 0; i < kMaxIterations; ++i) {
-        const double minus = f(t - kStep), here = f(t), plus = f(t + kStep);
-        const double slope = (plus - minus) / (2.0 * kStep);
-        const double curvature = (plus - 2.0 * here + minus) / (kStep * kStep);
-        double step = curvature > 0.0 ? -slope / curvature : (slope > 0.0 ? -max_step : max_step);
-        if (step > max_step) step = max_step;
-        if (step < -max_step) step = -max_step;
-        t += step;
-        if (std::fabs(step) < kTimeTolerance) break;
-    }
-    return t;
-}
-
-// The curvature of f at t, by central differences.
-template <typename F>
-double curvature_at(double t, F f) {
-    return (f(t + kStep) - 2.0 * f(t) + f(t - kStep)) / (kStep * kStep);
-}
-
-// The instant near `guess` where g (a function of JD TT) crosses zero: the secant method.
-template <typename G>
-double root_near(double guess, G g) {
-    double t0 = guess, t1 = guess + 0.001;
-    double g0 = g(t0), g1 = g(t1);
-    for (int i = 0; i < kMaxIterations && g1 != g0; ++i) {
-        double step = -g1 * (t1 - t0) / (g1 - g0);
-        if (step > 0.05) step = 0.05;
-        if (step < -0.05) step = -0.05;
-        t0 = t1;
-        g0 = g1;
-        t1 += step;
-        g1 = g(t1);
-        if (std::fabs(step) < kTimeTolerance) break;
-    }
-    return t1;
-}
-
-// The two instants, before and after the least separation at t_min, at which the separation
-// (radians, of JD TT) equals limit(t). separation_squared has its least value at t_min with
-// curvature c (per day squared): the motion there is uniform enough for the first guess.
-template <typename Sep, typename Lim>
-void crossings(double t_min, double least, double c, Sep separation, Lim limit, double& before,
-               double& after) {
-    const double speed = std::sqrt(c / 2.0);  // radians a day
-    const double l = limit(t_min);
-    const double half = std::sqrt(std::fmax(l * l - least * least, 0.0)) / speed;
-    auto g = [&](double t) { return separation(t) - limit(t); };
-    before = root_near(t_min - half, g);
-    after = root_near(t_min + half, g);
-}
+using namespace eclipse_solvers;
 
 // ---- Lunar eclipses ---------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "constants.h"
 #include "eclipses/eclipse_geometry.h"
 #include "eclipses/eclipses.h"
+#include "eclipses/solvers.h"
 #include "instants/instants.h"
 #include "time/delta_t.h"
 
@@ -12,10 +13,8 @@ namespace tsukihi {
 namespace {
 
 using namespace eclipse_geometry;
+using namespace eclipse_solvers;
 
-constexpr double kStep = 0.004;          // days: the step of the numerical derivatives
-constexpr double kTimeTolerance = 1e-7;  // days
-constexpr int kMaxIterations = 40;
 constexpr double kSample = 2.0 / 1440.0;  // days: the step at which visibility is looked for
 
 // The place in the equatorial frame of date (km) and its vertical, at jd_tt.
@@ -50,38 +49,6 @@ discs discs_at(const geodetic_place& p, double jd_tt) {
     d.moon_radius_inner = std::asin(kMoonRadiusUmbral * kEarthRadius / moon_distance);
     d.sun_altitude = std::asin(dot(sun, s.normal) / sun_distance) * kRadToDeg;
     return d;
-}
-
-template <typename F>
-double minimum_near(double t, F f) {
-    for (int i = 0; i < kMaxIterations; ++i) {
-        const double minus = f(t - kStep), here = f(t), plus = f(t + kStep);
-        const double slope = (plus - minus) / (2.0 * kStep);
-        const double curvature = (plus - 2.0 * here + minus) / (kStep * kStep);
-        double step = curvature > 0.0 ? -slope / curvature : (slope > 0.0 ? -0.05 : 0.05);
-        if (step > 0.05) step = 0.05;
-        if (step < -0.05) step = -0.05;
-        t += step;
-        if (std::fabs(step) < kTimeTolerance) break;
-    }
-    return t;
-}
-
-template <typename G>
-double root_near(double guess, G g) {
-    double t0 = guess, t1 = guess + 0.001;
-    double g0 = g(t0), g1 = g(t1);
-    for (int i = 0; i < kMaxIterations && g1 != g0; ++i) {
-        double step = -g1 * (t1 - t0) / (g1 - g0);
-        if (step > 0.05) step = 0.05;
-        if (step < -0.05) step = -0.05;
-        t0 = t1;
-        g0 = g1;
-        t1 += step;
-        g1 = g(t1);
-        if (std::fabs(step) < kTimeTolerance) break;
-    }
-    return t1;
 }
 
 // The area of the Sun's disc (radius s) covered by the Moon's (radius m) at separation d, as a
@@ -148,22 +115,16 @@ local_solar_eclipse local_solar_eclipse_near(const geodetic_place& place, double
                                                     : solar_eclipse_type::annular;
     }
 
-    const double c =
-        (squared(maximum + kStep) - 2.0 * squared(maximum) + squared(maximum - kStep)) /
-        (kStep * kStep);
-    const double speed = std::sqrt(c / 2.0);
+    const double c = curvature_at(maximum, squared);
     auto contacts = [&](bool inner, int before, int after) {
-        auto g = [&place, inner](double t) {
+        auto separation = [&place](double t) { return discs_at(place, t).separation; };
+        auto limit = [&place, inner](double t) {
             const discs d = discs_at(place, t);
-            return d.separation - (inner ? std::fabs(d.moon_radius_inner - d.sun_radius)
-                                         : d.sun_radius + d.moon_radius);
+            return inner ? std::fabs(d.moon_radius_inner - d.sun_radius)
+                         : d.sun_radius + d.moon_radius;
         };
-        const double limit =
-            inner ? std::fabs(m.moon_radius_inner - m.sun_radius) : m.sun_radius + m.moon_radius;
-        const double half =
-            std::sqrt(std::fmax(limit * limit - m.separation * m.separation, 0.0)) / speed;
-        e.contacts_tt[before] = root_near(maximum - half, g);
-        e.contacts_tt[after] = root_near(maximum + half, g);
+        crossings(maximum, m.separation, c, separation, limit, e.contacts_tt[before],
+                  e.contacts_tt[after]);
     };
     contacts(false, kFirst, kLast);
     if (e.type != solar_eclipse_type::partial) contacts(true, kSecond, kThird);
