@@ -36,13 +36,17 @@ struct solar_case {
     double magnitude_tolerance;
 };
 
-// NASA's Besselian elements pages (eclipse.gsfc.nasa.gov/SEbeselm): 2012 May 20 from JPL DE405;
-// 1924 Jul 31 and 2414 Apr 20 from VSOP87/ELP2000-82 (k1 = 0.272488), whose partial-eclipse
-// magnitude is taken at the limb as here. The catalogue rounds the place to 0.1 degree.
+// NASA's Besselian elements pages (eclipse.gsfc.nasa.gov/SEbeselm): 2012 May 20 from JPL DE405
+// (greatest eclipse 23:53:53.6 TD); 1924 Jul 31 from VSOP87/ELP2000-82 (k1 = 0.272488), whose
+// partial-eclipse magnitude is taken at the limb as here; the hybrid of 2023 Apr 20 as Wikipedia
+// quotes the Canon (greatest eclipse 04:17:56 TD, to the second). The catalogue rounds the place
+// to 0.1 degree.
 TEST(SolarEclipses, AgreeWithTheCanon) {
     const solar_case cases[] = {
         {"2012-05-20 annular", jd_tt(2012, 5, 20, 23, 53, 53.6), solar_eclipse_type::annular,
          0.9439, 0.4828, 49.1, 176.3, 0.0006},
+        {"2023-04-20 hybrid", jd_tt(2023, 4, 20, 4, 17, 56.0), solar_eclipse_type::hybrid, 1.0132,
+         -0.3952, -9.6, 125.8, 0.0006},
         {"1924-07-31 partial", jd_tt(1924, 7, 31, 19, 58, 20.0), solar_eclipse_type::partial,
          0.1920, -1.4459, -69.6, -146.0, 0.0015},
     };
