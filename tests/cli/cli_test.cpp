@@ -635,4 +635,24 @@ TEST(Eclipses, JsonOnAnotherClock) {
     EXPECT_FALSE(total.contains("local"));
 }
 
+// An eclipse at New Year on a clock with daylight saving: the penumbral eclipse of 2066-12-31
+// 14:28 UTC falls at 00:58 on 1 January 2067 in Adelaide (UTC+10:30 in summer; 23:58 on the 31st
+// at the winter offset). It belongs to 2067 there, once, and not to 2066.
+TEST(Eclipses, NewYearOnASummerClock) {
+    const Result in2066 =
+        run({"eclipses", "2066", "--tz", "Australia/Adelaide", "--format", "json"});
+    const Result in2067 =
+        run({"eclipses", "2067", "--tz", "Australia/Adelaide", "--format", "json"});
+    ASSERT_EQ(in2066.status, 0) << in2066.err;
+    ASSERT_EQ(in2067.status, 0) << in2067.err;
+    const json year2066 = json::parse(in2066.out);
+    const json year2067 = json::parse(in2067.out);
+    for (const json& e : year2066["eclipses"]) {
+        EXPECT_EQ(e["greatest"]["local"].get<std::string>().substr(0, 4), "2066");
+    }
+    const json& first = year2067["eclipses"][0];
+    EXPECT_EQ(first["type"], "penumbral");
+    EXPECT_EQ(first["greatest"]["local"].get<std::string>().substr(0, 16), "2067-01-01T00:58");
+}
+
 }  // namespace

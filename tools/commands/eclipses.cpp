@@ -77,10 +77,15 @@ std::string iso(const tsukihi_instant& t, int offset_seconds) {
                        s / 60 % 60, s % 60);
 }
 
+// The offset (seconds) of the zone's clock at an instant.
+int offset_at(const TimeZone& zone, double jd_ut) {
+    return utc_offset_at_instant(
+        zone, static_cast<std::int64_t>(std::floor((jd_ut - 2440587.5) * 86400.0)));
+}
+
 Stamp stamp_of(double jd_ut, const TimeZone& zone) {
     if (jd_ut == 0.0) return {};
-    const int offset = utc_offset_at_instant(
-        zone, static_cast<std::int64_t>(std::floor((jd_ut - 2440587.5) * 86400.0)));
+    const int offset = offset_at(zone, jd_ut);
     tsukihi_instant utc{}, local{};
     // The eclipses of 1901 and 2099 may have contacts just outside the range on one clock.
     if (tsukihi_civil_time(jd_ut, 0.0, &utc) != TSUKIHI_OK ||
@@ -110,48 +115,66 @@ void check_code(int32_t code) {
     }
 }
 
+// Whether the instant's civil date, on the clock in force at it, falls in the year.
+bool in_year(double jd_ut, int year, const TimeZone& zone) {
+    tsukihi_instant t{};
+    return tsukihi_civil_time(jd_ut, offset_at(zone, jd_ut) / 3600.0, &t) == TSUKIHI_OK &&
+           t.year == year;
+}
+
 std::vector<Eclipse> year_eclipses(int year, const Context& c, bool with_place) {
-    // The lists are read on the clock of the year's middle; each instant is then read on the
-    // clock in force at it.
-    const int offset = utc_offset_at_noon(c.zone, Date{year, 7, 1});
-    const double hours = offset / 3600.0;
+    // The lists are read on the clocks in force at the year's ends and its middle (a zone with
+    // daylight saving may change its offset at New Year), merged, and each eclipse kept when
+    // its greatest eclipse falls in the year on the clock in force at that instant.
     std::vector<Eclipse> found;
-    tsukihi_solar_eclipse solar[TSUKIHI_MAX_ECLIPSES_PER_YEAR];
-    solar[0].size = sizeof solar[0];
-    int32_t count = 0;
-    check_code(
-        tsukihi_year_solar_eclipses(year, hours, solar, TSUKIHI_MAX_ECLIPSES_PER_YEAR, &count));
-    for (int i = 0; i < std::min<int32_t>(count, TSUKIHI_MAX_ECLIPSES_PER_YEAR); ++i) {
-        Eclipse e;
-        e.solar = true;
-        e.type = solar[i].type;
-        e.greatest = solar[i].greatest.jd_ut;
-        e.magnitude = solar[i].magnitude;
-        e.gamma = solar[i].gamma;
-        e.latitude = solar[i].latitude;
-        e.longitude = solar[i].longitude;
-        found.push_back(e);
-    }
-    tsukihi_lunar_eclipse lunar[TSUKIHI_MAX_ECLIPSES_PER_YEAR];
-    lunar[0].size = sizeof lunar[0];
-    check_code(
-        tsukihi_year_lunar_eclipses(year, hours, lunar, TSUKIHI_MAX_ECLIPSES_PER_YEAR, &count));
-    for (int i = 0; i < std::min<int32_t>(count, TSUKIHI_MAX_ECLIPSES_PER_YEAR); ++i) {
-        Eclipse e;
-        e.type = lunar[i].type;
-        e.greatest = lunar[i].contacts[TSUKIHI_CONTACT_GREATEST].jd_ut;
-        e.magnitude = lunar[i].umbral_magnitude;
-        e.penumbral_magnitude = lunar[i].penumbral_magnitude;
-        e.gamma = lunar[i].gamma;
-        for (int k = 0; k < kContacts; ++k) e.contacts[k] = lunar[i].contacts[k].jd_ut;
-        found.push_back(e);
+    auto seen = [&found](double jd_ut) {
+        return std::any_of(found.begin(), found.end(), [jd_ut](const Eclipse& e) {
+            return std::fabs(e.greatest - jd_ut) < 1.0;
+        });
+    };
+    for (const Date& d : {Date{year, 1, 1}, Date{year, 7, 1}, Date{year, 12, 31}}) {
+        const double hours = utc_offset_at_noon(c.zone, d) / 3600.0;
+        tsukihi_solar_eclipse solar[TSUKIHI_MAX_ECLIPSES_PER_YEAR];
+        solar[0].size = sizeof solar[0];
+        int32_t count = 0;
+        check_code(
+            tsukihi_year_solar_eclipses(year, hours, solar, TSUKIHI_MAX_ECLIPSES_PER_YEAR, &count));
+        for (int i = 0; i < std::min<int32_t>(count, TSUKIHI_MAX_ECLIPSES_PER_YEAR); ++i) {
+            const double jd = solar[i].greatest.jd_ut;
+            if (seen(jd) || !in_year(jd, year, c.zone)) continue;
+            Eclipse e;
+            e.solar = true;
+            e.type = solar[i].type;
+            e.greatest = jd;
+            e.magnitude = solar[i].magnitude;
+            e.gamma = solar[i].gamma;
+            e.latitude = solar[i].latitude;
+            e.longitude = solar[i].longitude;
+            found.push_back(e);
+        }
+        tsukihi_lunar_eclipse lunar[TSUKIHI_MAX_ECLIPSES_PER_YEAR];
+        lunar[0].size = sizeof lunar[0];
+        check_code(
+            tsukihi_year_lunar_eclipses(year, hours, lunar, TSUKIHI_MAX_ECLIPSES_PER_YEAR, &count));
+        for (int i = 0; i < std::min<int32_t>(count, TSUKIHI_MAX_ECLIPSES_PER_YEAR); ++i) {
+            const double jd = lunar[i].contacts[TSUKIHI_CONTACT_GREATEST].jd_ut;
+            if (seen(jd) || !in_year(jd, year, c.zone)) continue;
+            Eclipse e;
+            e.type = lunar[i].type;
+            e.greatest = jd;
+            e.magnitude = lunar[i].umbral_magnitude;
+            e.penumbral_magnitude = lunar[i].penumbral_magnitude;
+            e.gamma = lunar[i].gamma;
+            for (int k = 0; k < kContacts; ++k) e.contacts[k] = lunar[i].contacts[k].jd_ut;
+            found.push_back(e);
+        }
     }
     if (with_place) {
         for (Eclipse& e : found) {
             e.local.size = sizeof e.local;
             const auto call = e.solar ? tsukihi_local_solar_eclipse : tsukihi_local_lunar_eclipse;
-            check_code(call(c.place.latitude, c.place.longitude, c.place.height, e.greatest, hours,
-                            &e.local));
+            check_code(call(c.place.latitude, c.place.longitude, c.place.height, e.greatest,
+                            offset_at(c.zone, e.greatest) / 3600.0, &e.local));
             e.has_local = true;
         }
     }
