@@ -95,7 +95,7 @@ void add_global_options(CLI::App& app, Options& o, Parser& p) {
             ->type_name("METRES");
     p.format = app.add_option("--format", o.format,
                               "text, csv or json (day, days, month, year, terms, phases, "
-                              "calendar); ics for calendar")
+                              "eclipses, calendar); ics for calendar")
                    ->type_name("FORMAT");
     p.excel = app.add_flag("--excel", o.excel,
                            "CSV for Excel: UTF-8 with a byte-order mark and CRLF line ends");
@@ -222,8 +222,8 @@ void warn_of_places_file(const Context& c) {
 // The handler of the subcommand given (`day` when there is none).
 void (*handler_of(const Parser& p))(const Context&) {
     const std::pair<const CLI::App*, void (*)(const Context&)> handlers[] = {
-        {p.chart_cmd, run_chart},       {p.terms_cmd, run_terms}, {p.phases_cmd, run_phases},
-        {p.calendar_cmd, run_calendar}, {p.year_cmd, run_year},   {p.month_cmd, run_month},
+        {p.chart_cmd, run_chart},       {p.terms_cmd, run_terms},       {p.phases_cmd, run_phases},
+        {p.calendar_cmd, run_calendar}, {p.year_cmd, run_year},         {p.month_cmd, run_month},
         {p.days_cmd, run_days},         {p.eclipses_cmd, run_eclipses},
     };
     for (const auto& [command, handler] : handlers) {
