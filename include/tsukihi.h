@@ -508,7 +508,8 @@ TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_year_solar_eclipses(int32_t year, doubl
  * of the lunar eclipse, of the new or full moon nearest jd_ut (pass the greatest eclipse's
  * jd_ut from the year's list), with its instants on the clock of the UTC offset. jd_ut must
  * lie within the range of instants on that clock. With no eclipse at that new or full moon, or
- * a solar eclipse whose penumbra misses the place, type is TSUKIHI_ECLIPSE_NONE and the rest 0. */
+ * a solar eclipse whose penumbra misses the place, type is TSUKIHI_ECLIPSE_NONE, every contact
+ * TSUKIHI_STATUS_NONE and the rest 0. */
 TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_local_solar_eclipse(double latitude, double longitude,
                                                              double height, double jd_ut,
                                                              double utc_offset_hours,

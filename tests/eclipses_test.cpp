@@ -140,6 +140,52 @@ TEST(EclipseApi, YearLists) {
               TSUKIHI_ERROR_UTC_OFFSET);
 }
 
+// The local calls check their arguments first and leave the result untouched on an error.
+TEST(EclipseApi, LocalArguments) {
+    tsukihi_local_eclipse local;
+    local.size = sizeof local;
+    local.type = 99;
+    const double jd = 2456068.0;  // 2012-05-20
+    const double nan = std::nan("");
+    struct bad_case {
+        double latitude, longitude, height, jd_ut, offset;
+        int32_t code;
+    };
+    const bad_case cases[] = {
+        {nan, 139.0, 0.0, jd, 9.0, TSUKIHI_ERROR_NOT_FINITE},
+        {35.0, 139.0, 0.0, nan, 9.0, TSUKIHI_ERROR_NOT_FINITE},
+        {91.0, 139.0, 0.0, jd, 9.0, TSUKIHI_ERROR_LATITUDE},
+        {35.0, 181.0, 0.0, jd, 9.0, TSUKIHI_ERROR_LONGITUDE},
+        {35.0, 139.0, 20000.0, jd, 9.0, TSUKIHI_ERROR_HEIGHT},
+        {35.0, 139.0, 0.0, jd, 15.0, TSUKIHI_ERROR_UTC_OFFSET},
+        {35.0, 139.0, 0.0, TSUKIHI_END_INSTANT + 1.0, 9.0, TSUKIHI_ERROR_INSTANT},
+        {35.0, 139.0, 0.0, TSUKIHI_FIRST_INSTANT - 1.0, 9.0, TSUKIHI_ERROR_INSTANT},
+    };
+    for (const bad_case& c : cases) {
+        EXPECT_EQ(tsukihi_local_solar_eclipse(c.latitude, c.longitude, c.height, c.jd_ut, c.offset,
+                                              &local),
+                  c.code);
+        EXPECT_EQ(tsukihi_local_lunar_eclipse(c.latitude, c.longitude, c.height, c.jd_ut, c.offset,
+                                              &local),
+                  c.code);
+    }
+    EXPECT_EQ(local.type, 99);
+    EXPECT_EQ(tsukihi_local_solar_eclipse(35.0, 139.0, 0.0, jd, 9.0, nullptr),
+              TSUKIHI_ERROR_NULL_POINTER);
+    local.size = 100;
+    EXPECT_EQ(tsukihi_local_lunar_eclipse(35.0, 139.0, 0.0, jd, 9.0, &local),
+              TSUKIHI_ERROR_STRUCT_SIZE);
+
+    // No eclipse at the new moon nearest the instant: type none, the rest zero.
+    local.size = sizeof local;
+    ASSERT_EQ(tsukihi_local_solar_eclipse(35.0, 139.0, 0.0, 2456097.5, 9.0, &local), TSUKIHI_OK);
+    EXPECT_EQ(local.type, TSUKIHI_ECLIPSE_NONE);  // 2012-06-19: no solar eclipse
+    for (const tsukihi_eclipse_contact& c : local.contacts) {
+        EXPECT_EQ(c.status, TSUKIHI_STATUS_NONE);
+        EXPECT_EQ(c.when.jd_ut, 0.0);
+    }
+}
+
 // Every year of the range has two to five solar eclipses and at most five lunar ones, each
 // once: the lists hold what TSUKIHI_MAX_ECLIPSES_PER_YEAR promises. (Sampled years: the full
 // range runs in the comparison with astronomy-engine.)

@@ -227,6 +227,7 @@ int32_t TSUKIHI_CALL tsukihi_local_solar_eclipse(double latitude, double longitu
     const local_solar_eclipse e =
         local_solar_eclipse_near({latitude, longitude, height}, jd_tt_from_ut(jd_ut));
     tsukihi_local_eclipse r{};
+    for (tsukihi_eclipse_contact& contact : r.contacts) contact.status = TSUKIHI_STATUS_NONE;
     r.type = eclipse_type(e.type);
     if (e.type != solar_eclipse_type::none) {
         r.visible = e.visible ? 1 : 0;
@@ -235,7 +236,6 @@ int32_t TSUKIHI_CALL tsukihi_local_solar_eclipse(double latitude, double longitu
         constexpr int kSlot[kLocalContacts] = {TSUKIHI_CONTACT_FIRST, TSUKIHI_CONTACT_SECOND,
                                                TSUKIHI_CONTACT_GREATEST, TSUKIHI_CONTACT_THIRD,
                                                TSUKIHI_CONTACT_LAST};
-        for (auto& c : r.contacts) c.status = TSUKIHI_STATUS_NONE;
         for (int k = 0; k < kLocalContacts; ++k) {
             r.contacts[kSlot[k]] =
                 contact_of(e.contacts_tt[k], e.altitudes[k], false, utc_offset_hours);
@@ -256,6 +256,7 @@ int32_t TSUKIHI_CALL tsukihi_local_lunar_eclipse(double latitude, double longitu
     const local_lunar_eclipse e =
         local_lunar_eclipse_near({latitude, longitude, height}, jd_tt_from_ut(jd_ut));
     tsukihi_local_eclipse r{};
+    for (tsukihi_eclipse_contact& contact : r.contacts) contact.status = TSUKIHI_STATUS_NONE;
     r.type = eclipse_type(e.eclipse.type);
     if (e.eclipse.type != lunar_eclipse_type::none) {
         r.visible = e.visible ? 1 : 0;
