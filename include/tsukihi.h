@@ -489,6 +489,115 @@ TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_calendar_year(int32_t year, tsukihi_cal
 TSUKIHI_API const char* TSUKIHI_CALL tsukihi_calendar_name(int32_t kind, int32_t value,
                                                            int32_t english);
 
+/* ---- Eclipses ---------------------------------------------------------------------------- *
+ * The solar and lunar eclipses of a year, and what a place sees of them, from the precise Sun
+ * (VSOP87) and Moon (ELP/MPP02). An eclipse belongs to the year in which its greatest eclipse
+ * falls on the clock of the UTC offset. Conventions are those of the Five Millennium Canon of
+ * Espenak and Meeus: the Earth's shadow enlarged by Danjon's rule (the Moon's parallax taken
+ * 1.01 times), the Moon's radius 0.2725076 Earth radii (0.2722810 for the umbra of a solar
+ * eclipse), the Sun's semi-diameter 959.63" at 1 AU. */
+
+/* The kinds of eclipse. */
+#define TSUKIHI_ECLIPSE_NONE 0
+#define TSUKIHI_ECLIPSE_PENUMBRAL 1 /* lunar */
+#define TSUKIHI_ECLIPSE_PARTIAL 2
+#define TSUKIHI_ECLIPSE_ANNULAR 3 /* solar */
+#define TSUKIHI_ECLIPSE_TOTAL 4
+#define TSUKIHI_ECLIPSE_HYBRID 5 /* solar: annular along part of its path, total along the rest */
+
+/* The contacts, the index into the contacts arrays. For a lunar eclipse: the Moon enters the
+ * penumbra (P1), the umbra (U1), totality begins (U2), greatest eclipse, totality ends (U3), the
+ * Moon leaves the umbra (U4), the penumbra (P4). For a solar eclipse seen from a place, the
+ * slots of the same meaning: first contact (FIRST), second (SECOND, the annular or total phase
+ * begins), maximum (GREATEST), third (THIRD), last contact (LAST); U1 and U4 stay empty. */
+#define TSUKIHI_CONTACT_FIRST 0 /* P1, or first contact */
+#define TSUKIHI_CONTACT_U1 1
+#define TSUKIHI_CONTACT_SECOND 2 /* U2, or second contact */
+#define TSUKIHI_CONTACT_GREATEST 3 /* greatest eclipse, or the maximum at the place */
+#define TSUKIHI_CONTACT_THIRD 4 /* U3, or third contact */
+#define TSUKIHI_CONTACT_U4 5
+#define TSUKIHI_CONTACT_LAST 6 /* P4, or last contact */
+#define TSUKIHI_CONTACT_COUNT 7
+
+#define TSUKIHI_MAX_ECLIPSES_PER_YEAR 5 /* of one kind: a year has 2 to 5 solar, 0 to 5 lunar */
+
+/* A lunar eclipse. A contact the type does not have is all zero. Structs of this section
+ * carry a size like tsukihi_day: the caller sets it in the first entry (for the lists, in
+ * out[0]; every entry is then written with the same size). */
+typedef struct tsukihi_lunar_eclipse {
+    uint32_t size; /* in: sizeof(tsukihi_lunar_eclipse); out: the bytes filled in */
+    int32_t type;  /* TSUKIHI_ECLIPSE_PENUMBRAL, _PARTIAL or _TOTAL */
+    double penumbral_magnitude; /* the fraction of the Moon's diameter within the penumbra */
+    double umbral_magnitude;    /* within the umbra; negative for a penumbral eclipse */
+    double gamma; /* the Moon's centre from the shadow's axis at greatest, Earth radii, + north */
+    tsukihi_instant contacts[TSUKIHI_CONTACT_COUNT];
+} tsukihi_lunar_eclipse;
+
+/* A solar eclipse, globally. */
+typedef struct tsukihi_solar_eclipse {
+    uint32_t size;   /* in: sizeof(tsukihi_solar_eclipse); out: the bytes filled in */
+    int32_t type;    /* TSUKIHI_ECLIPSE_PARTIAL, _ANNULAR, _TOTAL or _HYBRID */
+    int32_t central; /* 1 when the shadow's axis meets the Earth, else 0 */
+    int32_t reserved; /* 0 */
+    double magnitude; /* at greatest eclipse, as the Canon gives it: the ratio of the Moon's
+                         apparent diameter to the Sun's for a central eclipse, the fraction of
+                         the Sun's diameter covered for the others */
+    double gamma;     /* the shadow's axis from the Earth's centre at greatest, equatorial Earth
+                         radii, positive north */
+    double latitude;  /* the place of greatest eclipse, degrees north (WGS 84) ... */
+    double longitude; /* ... and east */
+    tsukihi_instant greatest; /* the axis nearest the Earth's centre */
+} tsukihi_solar_eclipse;
+
+/* One contact seen from a place. */
+typedef struct tsukihi_eclipse_contact {
+    int32_t status;   /* TSUKIHI_STATUS_OK: it happens with the body's refracted centre above the
+                         horizon; TSUKIHI_STATUS_BELOW: below it; TSUKIHI_STATUS_NONE: the eclipse
+                         has no such contact there */
+    int32_t reserved; /* 0 */
+    double altitude;  /* the body's centre, degrees, with a standard refraction (0 when NONE) */
+    tsukihi_instant when; /* all zero when NONE, and for a solar contact below the horizon */
+} tsukihi_eclipse_contact;
+
+/* What a place sees of an eclipse. */
+typedef struct tsukihi_local_eclipse {
+    uint32_t size;   /* in: sizeof(tsukihi_local_eclipse); out: the bytes filled in */
+    int32_t type;    /* solar: as seen there (NONE when the penumbra misses the place, PARTIAL,
+                        ANNULAR or TOTAL); lunar: the eclipse's */
+    int32_t visible; /* 1 when the body's refracted centre is above the horizon some time from
+                        the first contact to the last, else 0 */
+    int32_t reserved; /* 0 */
+    double magnitude;   /* solar: (r_sun + r_moon - d) / (2 r_sun) at the maximum; lunar: the
+                           umbral magnitude */
+    double obscuration; /* solar: the fraction of the Sun's disc covered at the maximum; lunar: 0 */
+    tsukihi_eclipse_contact contacts[TSUKIHI_CONTACT_COUNT];
+} tsukihi_local_eclipse;
+
+/* The lunar eclipses, and the solar eclipses, whose greatest eclipse falls in the year on the
+ * clock of the UTC offset, in order of time: at most capacity entries written, *count set to the
+ * number the year has. With capacity > 0, out[0].size must be set. */
+TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_year_lunar_eclipses(int32_t year, double utc_offset_hours,
+                                                             tsukihi_lunar_eclipse* out,
+                                                             int32_t capacity, int32_t* count);
+TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_year_solar_eclipses(int32_t year, double utc_offset_hours,
+                                                             tsukihi_solar_eclipse* out,
+                                                             int32_t capacity, int32_t* count);
+
+/* What a place (WGS 84, height in metres as tsukihi_compute_day) sees of the solar eclipse, or
+ * of the lunar eclipse, of the new or full moon nearest jd_ut (pass the greatest eclipse's
+ * jd_ut from the year's list), with its instants on the clock of the UTC offset. jd_ut must
+ * lie within the range of instants on that clock. With no eclipse at that new or full moon, or
+ * a solar eclipse whose penumbra misses the place, type is TSUKIHI_ECLIPSE_NONE, every contact
+ * TSUKIHI_STATUS_NONE and the rest 0. */
+TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_local_solar_eclipse(double latitude, double longitude,
+                                                             double height, double jd_ut,
+                                                             double utc_offset_hours,
+                                                             tsukihi_local_eclipse* out);
+TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_local_lunar_eclipse(double latitude, double longitude,
+                                                             double height, double jd_ut,
+                                                             double utc_offset_hours,
+                                                             tsukihi_local_eclipse* out);
+
 /* ---- Places ------------------------------------------------------------------------------- *
  * The built-in places: the prefectural offices of the 47 prefectures and the city halls of other
  * cities people look up (WGS 84; the project's data/places.csv names the sources), numbered 0 to

@@ -41,6 +41,7 @@ constexpr const char* kFooter =
     "  tsukihi year 2026 --excel > tokyo-2026.csv\n"
     "  tsukihi terms 2026\n"
     "  tsukihi phases 2026 --format csv\n"
+    "  tsukihi eclipses 2026 --place Tokyo\n"
     "  tsukihi calendar 2026 --format ics > 2026.ics\n"
     "  tsukihi chart 2026 --place Naha -o naha-2026.svg\n"
     "  tsukihi now --place Osaka\n"
@@ -69,6 +70,7 @@ struct Parser {
     CLI::App* year_cmd = nullptr;
     CLI::App* terms_cmd = nullptr;
     CLI::App* phases_cmd = nullptr;
+    CLI::App* eclipses_cmd = nullptr;
     CLI::App* calendar_cmd = nullptr;
     CLI::App* chart_cmd = nullptr;
     CLI::App* places_cmd = nullptr;
@@ -97,7 +99,7 @@ void add_global_options(CLI::App& app, Options& o, Parser& p) {
             ->type_name("METRES");
     p.format = app.add_option("--format", o.format,
                               "text, csv or json (day, days, month, year, terms, phases, "
-                              "calendar, now, sky); ics for calendar")
+                              "eclipses, calendar, now, sky); ics for calendar")
                    ->type_name("FORMAT");
     p.excel = app.add_flag("--excel", o.excel,
                            "CSV for Excel: UTF-8 with a byte-order mark and CRLF line ends");
@@ -150,6 +152,12 @@ void add_subcommands(CLI::App& app, Options& o, Parser& p) {
         app.add_subcommand("phases", "The principal phases of the Moon in a year, with times");
     p.phases_cmd->add_option("YEAR", o.year, "The year, default this year on the clock used")
         ->type_name("YYYY");
+    p.eclipses_cmd = app.add_subcommand(
+        "eclipses",
+        "The solar and lunar eclipses of a year, with their contacts to the second; with "
+        "--place or --lat/--lon, what the place sees of each");
+    p.eclipses_cmd->add_option("YEAR", o.year, "The year, default this year on the clock used")
+        ->type_name("YYYY");
     p.calendar_cmd = app.add_subcommand(
         "calendar",
         "The Japanese calendar of a year: solar terms, 雑節, principal phases and national "
@@ -183,8 +191,9 @@ void add_subcommands(CLI::App& app, Options& o, Parser& p) {
                      "The step of the table: minutes or hours, 10m, 30m, 1h (default 1h)")
         ->type_name("STEP");
     // The options of the program go before or after the command; each command's help names them.
-    for (CLI::App* command : {p.day_cmd, p.days_cmd, p.month_cmd, p.year_cmd, p.terms_cmd,
-                              p.phases_cmd, p.calendar_cmd, p.chart_cmd, p.now_cmd, p.sky_cmd}) {
+    for (CLI::App* command :
+         {p.day_cmd, p.days_cmd, p.month_cmd, p.year_cmd, p.terms_cmd, p.phases_cmd, p.eclipses_cmd,
+          p.calendar_cmd, p.chart_cmd, p.now_cmd, p.sky_cmd}) {
         command->footer(kCommonOptions);
     }
 }
@@ -234,6 +243,7 @@ void (*handler_of(const Parser& p))(const Context&) {
         {p.chart_cmd, run_chart},       {p.terms_cmd, run_terms}, {p.phases_cmd, run_phases},
         {p.calendar_cmd, run_calendar}, {p.year_cmd, run_year},   {p.month_cmd, run_month},
         {p.days_cmd, run_days},         {p.sky_cmd, run_sky},     {p.now_cmd, run_now},
+        {p.eclipses_cmd, run_eclipses},
     };
     for (const auto& [command, handler] : handlers) {
         if (command->parsed()) return handler;

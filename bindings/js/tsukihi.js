@@ -26,6 +26,10 @@ const LAYOUT = Object.freeze({
   place_info: Object.freeze({ sizeof: 32, latitude: 0, longitude: 8, height: 16, region: 24, capital: 28 }),
   body_position: Object.freeze({ sizeof: 96, altitude: 0, airless_altitude: 8, azimuth: 16, right_ascension: 24, declination: 32, topocentric_right_ascension: 40, topocentric_declination: 48, hour_angle: 56, parallactic_angle: 64, distance: 72, topocentric_distance: 80, semidiameter: 88 }),
   position: Object.freeze({ sizeof: 264, size: 0, reserved: 4, jd_ut: 8, delta_t: 16, sidereal_time: 24, equation_of_time: 32, sun: 40, moon: 136, moon_elongation: 232, moon_phase_angle: 240, moon_illuminated: 248, moon_bright_limb: 256 }),
+  lunar_eclipse: Object.freeze({ sizeof: 256, size: 0, type: 4, penumbral_magnitude: 8, umbral_magnitude: 16, gamma: 24, contacts: 32 }),
+  solar_eclipse: Object.freeze({ sizeof: 80, size: 0, type: 4, central: 8, reserved: 12, magnitude: 16, gamma: 24, latitude: 32, longitude: 40, greatest: 48 }),
+  eclipse_contact: Object.freeze({ sizeof: 48, status: 0, reserved: 4, altitude: 8, when: 16 }),
+  local_eclipse: Object.freeze({ sizeof: 368, size: 0, type: 4, visible: 8, reserved: 12, magnitude: 16, obscuration: 24, contacts: 32 }),
 });
 const SEASONAL_SLOTS = 4; // the length of tsukihi_calendar.seasonal
 const INT32_SIZE = 4;

@@ -615,4 +615,76 @@ TEST(Usage, HelpAndVersion) {
     }
 }
 
+// The eclipses of a year as CSV, with a place: one row per eclipse, every row as wide as the
+// header, the instants and local circumstances the library's own.
+TEST(Eclipses, CsvRowsWithAPlace) {
+    const Result r = run({"eclipses", "2012", "--place", "Tokyo", "--format", "csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> rows = lines_of(r.out);
+    ASSERT_EQ(rows.size(), 5u);  // the header and the four eclipses of 2012
+    const std::vector<std::string> header = split(rows[0], ',');
+    std::map<std::string, std::string> annular;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const std::vector<std::string> cells = split(rows[i], ',');
+        ASSERT_EQ(cells.size(), header.size()) << rows[i];
+        if (cells[1] == "annular") {
+            for (std::size_t k = 0; k < header.size(); ++k) annular[header[k]] = cells[k];
+        }
+    }
+    EXPECT_EQ(annular["kind"], "solar");
+    EXPECT_EQ(annular["greatest_utc"], "2012-05-20T23:52:47Z");
+    EXPECT_EQ(annular["local_type"], "annular");
+    EXPECT_EQ(annular["visible"], "1");
+    EXPECT_EQ(annular["local_magnitude"], "0.9681");
+    EXPECT_EQ(annular["u1_status"], "none");
+    EXPECT_EQ(annular["first_status"], "above");
+
+    tsukihi_local_eclipse local;
+    local.size = sizeof local;
+    ASSERT_EQ(tsukihi_local_solar_eclipse(35.6895, 139.6917, 40, 2456068.4950, 9.0, &local),
+              TSUKIHI_OK);
+    const tsukihi_instant& m = local.contacts[TSUKIHI_CONTACT_GREATEST].when;
+    const int s = static_cast<int>(std::lround(m.hours * 3600.0));
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%04d-%02d-%02dT%02d:%02d:%02d+09:00", m.year, m.month,
+                  m.day, s / 3600, s / 60 % 60, s % 60);
+    EXPECT_EQ(annular["maximum_local"], expected);
+}
+
+// JSON without a place: no local circumstances; the lunar contacts by name; another clock.
+TEST(Eclipses, JsonOnAnotherClock) {
+    const Result r = run({"eclipses", "2026", "--utc-offset", "+00:00", "--format", "json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json j = json::parse(r.out);
+    ASSERT_EQ(j["eclipses"].size(), 4u);
+    const json& total = j["eclipses"][1];
+    EXPECT_EQ(total["kind"], "lunar");
+    EXPECT_EQ(total["type"], "total");
+    EXPECT_EQ(total["greatest"]["utc"], "2026-03-03T11:33:42Z");
+    EXPECT_EQ(total["greatest"]["local"], "2026-03-03T11:33:42+00:00");
+    EXPECT_TRUE(total["contacts"].contains("u2"));
+    EXPECT_FALSE(j["eclipses"][3]["contacts"].contains("u2"));  // August's is partial
+    EXPECT_FALSE(total.contains("local"));
+}
+
+// An eclipse at New Year on a clock with daylight saving: the penumbral eclipse of 2066-12-31
+// 14:28 UTC falls at 00:58 on 1 January 2067 in Adelaide (UTC+10:30 in summer; 23:58 on the 31st
+// at the winter offset). It belongs to 2067 there, once, and not to 2066.
+TEST(Eclipses, NewYearOnASummerClock) {
+    const Result in2066 =
+        run({"eclipses", "2066", "--tz", "Australia/Adelaide", "--format", "json"});
+    const Result in2067 =
+        run({"eclipses", "2067", "--tz", "Australia/Adelaide", "--format", "json"});
+    ASSERT_EQ(in2066.status, 0) << in2066.err;
+    ASSERT_EQ(in2067.status, 0) << in2067.err;
+    const json year2066 = json::parse(in2066.out);
+    const json year2067 = json::parse(in2067.out);
+    for (const json& e : year2066["eclipses"]) {
+        EXPECT_EQ(e["greatest"]["local"].get<std::string>().substr(0, 4), "2066");
+    }
+    const json& first = year2067["eclipses"][0];
+    EXPECT_EQ(first["type"], "penumbral");
+    EXPECT_EQ(first["greatest"]["local"].get<std::string>().substr(0, 16), "2067-01-01T00:58");
+}
+
 }  // namespace

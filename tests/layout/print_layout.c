@@ -21,7 +21,8 @@
 #define TYPE_NAME(x)                                                                          \
     _Generic((x), int32_t: "int32", uint32_t: "uint32", double: "double",                    \
              tsukihi_event: "tsukihi_event", tsukihi_instant: "tsukihi_instant",              \
-             tsukihi_body_position: "tsukihi_body_position")
+             tsukihi_body_position: "tsukihi_body_position",          \
+             tsukihi_eclipse_contact: "tsukihi_eclipse_contact")
 // clang-format on
 
 #define MEMBER(s, f) (((s*)0)->f)
@@ -149,6 +150,40 @@ int main(void) {
     FIELD(tsukihi_position, moon_phase_angle);
     FIELD(tsukihi_position, moon_illuminated);
     FIELD(tsukihi_position, moon_bright_limb);
+
+    STRUCT(tsukihi_lunar_eclipse);
+    FIELD(tsukihi_lunar_eclipse, size);
+    FIELD(tsukihi_lunar_eclipse, type);
+    FIELD(tsukihi_lunar_eclipse, penumbral_magnitude);
+    FIELD(tsukihi_lunar_eclipse, umbral_magnitude);
+    FIELD(tsukihi_lunar_eclipse, gamma);
+    ARRAY(tsukihi_lunar_eclipse, contacts);
+
+    STRUCT(tsukihi_solar_eclipse);
+    FIELD(tsukihi_solar_eclipse, size);
+    FIELD(tsukihi_solar_eclipse, type);
+    FIELD(tsukihi_solar_eclipse, central);
+    FIELD(tsukihi_solar_eclipse, reserved);
+    FIELD(tsukihi_solar_eclipse, magnitude);
+    FIELD(tsukihi_solar_eclipse, gamma);
+    FIELD(tsukihi_solar_eclipse, latitude);
+    FIELD(tsukihi_solar_eclipse, longitude);
+    FIELD(tsukihi_solar_eclipse, greatest);
+
+    STRUCT(tsukihi_eclipse_contact);
+    FIELD(tsukihi_eclipse_contact, status);
+    FIELD(tsukihi_eclipse_contact, reserved);
+    FIELD(tsukihi_eclipse_contact, altitude);
+    FIELD(tsukihi_eclipse_contact, when);
+
+    STRUCT(tsukihi_local_eclipse);
+    FIELD(tsukihi_local_eclipse, size);
+    FIELD(tsukihi_local_eclipse, type);
+    FIELD(tsukihi_local_eclipse, visible);
+    FIELD(tsukihi_local_eclipse, reserved);
+    FIELD(tsukihi_local_eclipse, magnitude);
+    FIELD(tsukihi_local_eclipse, obscuration);
+    ARRAY(tsukihi_local_eclipse, contacts);
 
     CONSTANT(TSUKIHI_OK);
     CONSTANT(TSUKIHI_ERROR_YEAR_RANGE);

@@ -78,6 +78,7 @@ void run_month(const Context& c);
 void run_year(const Context& c);
 void run_terms(const Context& c);
 void run_phases(const Context& c);
+void run_eclipses(const Context& c);
 void run_calendar(const Context& c);
 void run_chart(const Context& c);
 void run_places(const Context& c);
