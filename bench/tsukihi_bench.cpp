@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entry_points.h"
@@ -150,11 +151,13 @@ void floor_of_year(benchmark::State& state) {
         static_cast<double>(kRuleCallsTokyoYear) / static_cast<double>(year_dates.size());
 }
 
-// The reentrant API's day: every event to convergence, with statuses. With threads, each thread
-// computes its own days; items_per_second is the total over the threads.
-void reentrant_day(benchmark::State& state) {
+// The reentrant API's day: every event to convergence, with statuses; with the struct's full size
+// the six twilights and the day length too, with the first version's size (240 bytes) without
+// them. With threads, each thread computes its own days; items_per_second is the total over the
+// threads.
+void reentrant_day(benchmark::State& state, std::uint32_t size) {
     tsukihi_day r{};
-    r.size = sizeof r;
+    r.size = size;
     std::size_t i = static_cast<std::size_t>(state.thread_index()) * 37;
     for (auto _ : state) {
         const date& d = year_dates[i++ % year_dates.size()];
@@ -230,12 +233,16 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("year_at_tokyo/library", year_at_tokyo, kLibrary)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("day_at_tokyo/exported", exported_day);
-    benchmark::RegisterBenchmark("day_at_tokyo/reentrant", reentrant_day)
-        ->Threads(1)
-        ->Threads(2)
-        ->Threads(4)
-        ->Threads(8)
-        ->UseRealTime();
+    for (const auto& [name, size] :
+         {std::pair<const char*, std::uint32_t>{"day_at_tokyo/reentrant", sizeof(tsukihi_day)},
+          {"day_at_tokyo/reentrant_first_version", TSUKIHI_DAY_SIZE_V1}}) {
+        benchmark::RegisterBenchmark(name, reentrant_day, size)
+            ->Threads(1)
+            ->Threads(2)
+            ->Threads(4)
+            ->Threads(8)
+            ->UseRealTime();
+    }
     benchmark::RegisterBenchmark("floor/one_sin_per_rule_call", floor_of_year)
         ->Unit(benchmark::kMillisecond);
     for (const costly_day& c : costly_days()) {
