@@ -281,19 +281,19 @@ typedef struct tsukihi_day {
     double phase_hours; /* the hour of the phase's instant, when phase >= 0; else 0 */
     double moon_age;    /* the Moon's age at 12:00 of the date, days since the new moon */
     double illuminated; /* the illuminated fraction of the Moon's disc at 12:00, 0 to 1 */
-    /* The second version (TSUKIHI_DAY_SIZE_V2): */
-    tsukihi_event twilights[TSUKIHI_TWILIGHT_COUNT]; /* by TSUKIHI_TWILIGHT_; angle: azimuth.
-                           Status ABOVE: the Sun's centre stays above that depth all day (for
-                           astronomical twilight: no true night); BELOW: it stays below (polar
-                           night deeper than that twilight) */
-    double day_length;  /* hours of the date during which the Sun's upper limb is above the
-                           almanac's horizon (refraction 35'08", dip): sunset less sunrise on an
-                           ordinary date; 24 when the Sun stays above all day (midnight sun), 0
-                           when it stays below (polar night); on a date where it only rises, only
-                           sets, or sets before it rises, the hours it spends above within the
-                           date */
-    double day_length_change; /* hours: day_length less that of the day before (the same UTC
-                                 offset) */
+    /* The second version (TSUKIHI_DAY_SIZE_V2). twilights: by TSUKIHI_TWILIGHT_, the angle an
+     * azimuth; status ABOVE: the Sun's centre stays above that depth all day (for astronomical
+     * twilight: no true night), BELOW: it stays below it (a polar night darker than that
+     * twilight). */
+    tsukihi_event twilights[TSUKIHI_TWILIGHT_COUNT];
+    /* day_length: the hours of the date during which the Sun's upper limb is above the
+     * almanac's horizon (refraction 35'08", dip): sunset less sunrise on an ordinary date; 24
+     * when the Sun stays above all day (midnight sun), 0 when it stays below (polar night); on a
+     * date where it only rises, only sets, or sets before it rises, the hours it spends above
+     * within the date. day_length_change: day_length less that of the day before (the same UTC
+     * offset), hours. */
+    double day_length;
+    double day_length_change;
 } tsukihi_day;
 
 /*
