@@ -17,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entry_points.h"
@@ -177,6 +178,20 @@ void reentrant_day_by_day(benchmark::State& state) {
     }
 }
 
+// The reentrant day with the first version's size (240 bytes): without the twilights and the day
+// length, for comparison with the whole struct.
+void reentrant_day_first_version(benchmark::State& state) {
+    tsukihi_day r{};
+    for (auto _ : state) {
+        for (const date& d : year_dates) {
+            r.size = TSUKIHI_DAY_SIZE_V1;
+            benchmark::DoNotOptimize(tsukihi_compute_day(kTokyo.latitude, kTokyo.longitude,
+                                                         kTokyo.height, d.year, d.month, d.day,
+                                                         kUtcOffset, &r));
+        }
+    }
+}
+
 void run_of_365_dates(benchmark::State& state) {
     std::vector<tsukihi_day> days;
     for (auto _ : state) {
@@ -254,9 +269,12 @@ class summary_reporter : public benchmark::ConsoleReporter {
             const auto m = median_.find(name);
             if (m == median_.end()) continue;
             const double per_item = m->second / w.items;
-            std::printf("%-32s %10.2f us %16.0f %14.0f %14.2f\n", name.c_str(), per_item * 1e6,
-                        per_item / sine, w.trig_calls_per_item,
-                        per_item / (w.trig_calls_per_item * sine));
+            std::printf("%-32s %10.2f us %16.0f", name.c_str(), per_item * 1e6, per_item / sine);
+            if (w.trig_calls_per_item > 0.0) {
+                std::printf(" %14.0f %14.2f", w.trig_calls_per_item,
+                            per_item / (w.trig_calls_per_item * sine));
+            }
+            std::printf("\n");
         }
         double one_thread = 0.0;
         for (const auto& [threads, days_per_second] : threads_) {
@@ -307,6 +325,7 @@ int main(int argc, char** argv) {
                       exported_days);
     register_workload("reentrant_day", days, calls_of([&] { reentrant_days(kCounted, d); }),
                       reentrant_day_by_day);
+    register_workload("reentrant_day_first_version", days, 0, reentrant_day_first_version);
     register_workload("run_of_365_dates", days, calls_of([&] { run_of_dates(kCounted, d); }),
                       run_of_365_dates);
     register_workload("terms_and_phases_of_year", 1,

@@ -147,7 +147,11 @@ TSUKIHI_API void TSUKIHI_CALL moon_age(int32_t hour, double* age);
  * are the Sun's upper limb on the horizon with a refraction of 35'08" and the dip of the horizon
  * for the observer's height; twilight is the Sun's centre 7 deg 21' 40" below that horizon;
  * moonrise and moonset are the Moon's centre on the horizon, with its parallax, refraction and
- * dip. Positions come from the same series. Every time is solved to well under a second of those
+ * dip. The day's positions are the precise ones of the instants below (VSOP87 and ELP/MPP02, made
+ * apparent on the IAU 2006 precession and the IAU 2000B nutation, with the true obliquity and the
+ * apparent sidereal time that go with them), seen from the observer on the WGS 84 ellipsoid: the
+ * parallax of the Sun and the Moon is the topocentric one, and the altitude at a transit is the
+ * topocentric altitude with refraction. Every time is solved to well under a second of those
  * positions, and given in hours of the civil date of the UTC offset passed (+9 for Japan).
  * ------------------------------------------------------------------------------------------ */
 
@@ -223,6 +227,17 @@ TSUKIHI_API void TSUKIHI_CALL moon_age(int32_t hour, double* age);
                                   sun; for twilight: twilight all night, a white night) */
 #define TSUKIHI_STATUS_BELOW 3 /* the body stays below it all day (polar night) */
 
+/* The twilights of the rest of the world, the index into tsukihi_day.twilights: dawn and dusk
+ * when the Sun's centre, seen from the place (with its parallax), stands 6 (civil), 12 (nautical)
+ * or 18 (astronomical) degrees below the horizon, with no refraction and no dip of the horizon. */
+#define TSUKIHI_TWILIGHT_CIVIL_DAWN 0
+#define TSUKIHI_TWILIGHT_CIVIL_DUSK 1
+#define TSUKIHI_TWILIGHT_NAUTICAL_DAWN 2
+#define TSUKIHI_TWILIGHT_NAUTICAL_DUSK 3
+#define TSUKIHI_TWILIGHT_ASTRONOMICAL_DAWN 4
+#define TSUKIHI_TWILIGHT_ASTRONOMICAL_DUSK 5
+#define TSUKIHI_TWILIGHT_COUNT 6
+
 /* The Moon's principal phases, as tsukihi_day.phase gives them. */
 #define TSUKIHI_PHASE_NONE (-1)
 #define TSUKIHI_PHASE_NEW 0
@@ -240,14 +255,21 @@ typedef struct tsukihi_event {
     double angle;
 } tsukihi_event;
 
+/* The sizes of tsukihi_day's versions: the first (up to illuminated) and the second, with the
+ * twilights and the day length. */
+#define TSUKIHI_DAY_SIZE_V1 240
+#define TSUKIHI_DAY_SIZE_V2 400
+
 /* The almanac of one date at one place.
  *
  * Growing without breaking hosts: the caller sets size to sizeof(tsukihi_day) before the call.
  * Later versions of the library only add fields at the end of the struct; the library writes no
  * more than size bytes, so a host compiled against an older header keeps working with a newer
  * library (it just does not see the new fields), and a newer host learns from the returned size
- * how much an older library filled in. A size smaller than the first version's (240 bytes) is
- * refused with TSUKIHI_ERROR_STRUCT_SIZE. The reserved fields are written as 0. */
+ * how much an older library filled in. A size smaller than the first version's (240 bytes,
+ * TSUKIHI_DAY_SIZE_V1) is refused with TSUKIHI_ERROR_STRUCT_SIZE. The reserved fields are
+ * written as 0. The fields from twilights on are computed only for a size beyond the first
+ * version's: a host that passes TSUKIHI_DAY_SIZE_V1 pays nothing for them. */
 typedef struct tsukihi_day {
     uint32_t size;   /* in: sizeof(tsukihi_day); out: the bytes the library filled in */
     int32_t weekday; /* 0 Sunday, 1 Monday, ..., 6 Saturday */
@@ -260,6 +282,19 @@ typedef struct tsukihi_day {
     double phase_hours; /* the hour of the phase's instant, when phase >= 0; else 0 */
     double moon_age;    /* the Moon's age at 12:00 of the date, days since the new moon */
     double illuminated; /* the illuminated fraction of the Moon's disc at 12:00, 0 to 1 */
+    /* The second version (TSUKIHI_DAY_SIZE_V2). twilights: by TSUKIHI_TWILIGHT_, the angle an
+     * azimuth; status ABOVE: the Sun's centre stays above that depth all day (for astronomical
+     * twilight: no true night), BELOW: it stays below it (a polar night darker than that
+     * twilight). */
+    tsukihi_event twilights[TSUKIHI_TWILIGHT_COUNT];
+    /* day_length: the hours of the date during which the Sun's upper limb is above the
+     * almanac's horizon (refraction 35'08", dip): sunset less sunrise on an ordinary date; 24
+     * when the Sun stays above all day (midnight sun), 0 when it stays below (polar night); on a
+     * date where it only rises, only sets, or sets before it rises, the hours it spends above
+     * within the date. day_length_change: day_length less that of the day before (the same UTC
+     * offset), hours. */
+    double day_length;
+    double day_length_change;
 } tsukihi_day;
 
 /*

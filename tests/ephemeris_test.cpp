@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "ephemeris/coordinates.h"
+#include "ephemeris/elpmpp02.h"
+#include "ephemeris/precise_sun.h"
 #include "ephemeris/series.h"
 #include "geometry/horizon.h"
 #include "time/time_scale.h"
@@ -135,6 +137,37 @@ TEST(Coordinates, HorizonDipAndHourAngle) {
     EXPECT_NEAR(hour_angle_cosine(0.0, 0.0, 35.0), 0.0, 1e-15);
     // A body that never sets: the cosine leaves [-1, 1].
     EXPECT_LT(hour_angle_cosine(-0.8, 23.4, 80.0), -1.0);
+}
+
+// The spreads that the reentrant day takes its nodes from (one expansion at noon) against the
+// theories evaluated at each instant: ELP/MPP02 at five instants a quarter day apart within
+// 0.002" and 0.002 km, VSOP87 at three half a day apart within 1e-4", over 1901-2099.
+TEST(Spreads, AgreeWithTheTheoriesAtEachInstant) {
+    double moon_longitude = 0.0, moon_latitude = 0.0, moon_distance = 0.0, sun = 0.0;
+    for (double jd = 2415386.1; jd < 2488069.0; jd += 97.3) {
+        lunar_position spread[5];
+        moon_geocentric_spread(jd, 0.25, spread);
+        for (int k = 0; k < 5; ++k) {
+            const lunar_position direct = moon_geocentric(jd + 0.25 * (k - 2));
+            moon_longitude = std::fmax(
+                moon_longitude,
+                std::fabs(std::remainder(direct.longitude - spread[k].longitude, 360.0)) * 3600.0);
+            moon_latitude =
+                std::fmax(moon_latitude, std::fabs(direct.latitude - spread[k].latitude) * 3600.0);
+            moon_distance =
+                std::fmax(moon_distance, std::fabs(direct.distance - spread[k].distance));
+        }
+        double longitudes[3];
+        sun_geometric_spread(jd, 0.5, longitudes);
+        for (int k = 0; k < 3; ++k) {
+            const double direct = sun_geometric_longitude(jd + 0.5 * (k - 1));
+            sun = std::fmax(sun, std::fabs(std::remainder(direct - longitudes[k], 360.0)) * 3600.0);
+        }
+    }
+    EXPECT_LT(moon_longitude, 0.002);
+    EXPECT_LT(moon_latitude, 0.002);
+    EXPECT_LT(moon_distance, 0.002);
+    EXPECT_LT(sun, 1e-4);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <set>
@@ -115,76 +116,96 @@ TEST(ReentrantDay, PublishedTimes) {
     EXPECT_EQ(london.weekday, 0);  // a Sunday
 }
 
-// The altitude of a body's centre minus the event's altitude, from the series directly (no
-// interpolation), at a fraction f of a civil date.
-double direct_height(bool sun, tsukihi::target_altitude target, const tsukihi::observer& where,
-                     const tsukihi::civil_day_frame& frame, double f) {
-    using namespace tsukihi;
-    const double t = time_argument(frame.k_day, f);
-    double term, ra, dec;
-    if (sun) {
-        const sun_position s = sun_series(t);
-        const equatorial_position eq = sun_equatorial(norm360(s.longitude), obliquity(t));
-        term = s.distance;
-        ra = eq.right_ascension;
-        dec = eq.declination;
-    } else {
-        const moon_position m = moon_series(t);
-        const equatorial_position eq =
-            moon_equatorial(norm360(m.longitude), m.latitude, obliquity(t));
-        term = m.parallax;
-        ra = eq.right_ascension;
-        dec = eq.declination;
+// The instant (fraction of the date) near f at which the precise positions taken at each
+// instant itself cross the event's altitude: bisection on a bracket of +-5 s around f, or NaN
+// when the body does not cross within it.
+double direct_crossing(bool sun, tsukihi::day_target target, const tsukihi::observer& where,
+                       const tsukihi::civil_day_frame& frame, double f) {
+    constexpr double kSpan = 5.0 / 86400.0;
+    double a = f - kSpan, b = f + kSpan;
+    double ga = tsukihi::direct_height(sun, target, where, frame, a);
+    const double gb = tsukihi::direct_height(sun, target, where, frame, b);
+    if ((ga < 0.0) == (gb < 0.0)) return std::nan("");
+    for (int i = 0; i < 30; ++i) {
+        const double m = 0.5 * (a + b);
+        const double gm = tsukihi::direct_height(sun, target, where, frame, m);
+        if ((gm < 0.0) == (ga < 0.0)) {
+            a = m;
+            ga = gm;
+        } else {
+            b = m;
+        }
     }
-    const double h = local_sidereal_time(t, f + frame.jst_shift, where.longitude) +
-                     frame.equation_of_equinoxes - ra;
-    return body_altitude(dec, h, where.latitude) -
-           altitude_of(target, term, horizon_dip(where.height));
+    return 0.5 * (a + b);
 }
 
-TEST(ReentrantDay, EveryCrossingWithinASecondOfTheSeriesOwn) {
-    using tsukihi::target_altitude;
+// Every crossing of the day (interpolated positions on nodes, a sidereal time carried linearly
+// from noon) against the crossing of the precise positions evaluated at each instant: within a
+// second everywhere within 60 degrees of the equator, and in practice within a few hundredths of
+// a second (the largest difference is printed).
+TEST(ReentrantDay, EveryCrossingWithinASecondOfThePrecisePositions) {
+    using tsukihi::day_target;
     std::mt19937 rng(20261214);
     std::uniform_real_distribution<double> lat(-60.0, 60.0), lon(-180.0, 180.0);
     std::uniform_int_distribution<int32_t> year(1901, 2099), month(1, 12), day(1, 28);
+    std::uniform_int_distribution<int> height(0, 3);
     const struct {
+        bool twilight;
         int event;
         bool sun;
-        target_altitude target;
-    } events[] = {
-        {0, true, target_altitude::sun_upper_limb}, {1, true, target_altitude::sun_upper_limb},
-        {3, true, target_altitude::sun_twilight},   {4, true, target_altitude::sun_twilight},
-        {5, false, target_altitude::moon_centre},   {6, false, target_altitude::moon_centre}};
-    constexpr double kSecond = 1.0 / 86400.0;
+        day_target target;
+    } events[] = {{false, TSUKIHI_EVENT_SUNRISE, true, day_target::sun_upper_limb},
+                  {false, TSUKIHI_EVENT_SUNSET, true, day_target::sun_upper_limb},
+                  {false, TSUKIHI_EVENT_MORNING_TWILIGHT, true, day_target::sun_twilight},
+                  {false, TSUKIHI_EVENT_EVENING_TWILIGHT, true, day_target::sun_twilight},
+                  {false, TSUKIHI_EVENT_MOONRISE, false, day_target::moon_centre},
+                  {false, TSUKIHI_EVENT_MOONSET, false, day_target::moon_centre},
+                  {true, TSUKIHI_TWILIGHT_CIVIL_DAWN, true, day_target::civil},
+                  {true, TSUKIHI_TWILIGHT_NAUTICAL_DUSK, true, day_target::nautical},
+                  {true, TSUKIHI_TWILIGHT_ASTRONOMICAL_DAWN, true, day_target::astronomical}};
+    double worst_sun = 0.0, worst_moon = 0.0;
+    int crossings = 0;
     for (int k = 0; k < 300; ++k) {
         const double la = lat(rng), lo = lon(rng);
+        const double h = height(rng) * 1000.0;
         const int32_t y = year(rng), m = month(rng), d = day(rng);
         const double offset = std::round(lo / 15.0);
-        const tsukihi_day r = day_at(la, lo, 0.0, y, m, d, offset);
-        const tsukihi::observer where{la, lo, 0.0};
+        const tsukihi_day r = day_at(la, lo, h, y, m, d, offset);
+        const tsukihi::observer where{la, lo, h};
         const tsukihi::civil_day_frame frame = tsukihi::civil_frame(y, m, d, offset);
         for (const auto& e : events) {
-            if (r.events[e.event].status != OK) continue;
-            const double f = r.events[e.event].hours / 24.0;
-            const double before = direct_height(e.sun, e.target, where, frame, f - kSecond);
-            const double after = direct_height(e.sun, e.target, where, frame, f + kSecond);
-            EXPECT_LE(before * after, 0.0)
+            const tsukihi_event& event = e.twilight ? r.twilights[e.event] : r.events[e.event];
+            if (event.status != OK) continue;
+            const double f = event.hours / 24.0;
+            const double direct = direct_crossing(e.sun, e.target, where, frame, f);
+            ASSERT_FALSE(std::isnan(direct))
                 << y << "-" << m << "-" << d << " " << la << " " << lo << " event " << e.event;
+            const double seconds = std::fabs(direct - f) * 86400.0;
+            EXPECT_LE(seconds, 1.0)
+                << y << "-" << m << "-" << d << " " << la << " " << lo << " event " << e.event;
+            (e.sun ? worst_sun : worst_moon) = std::fmax(e.sun ? worst_sun : worst_moon, seconds);
+            ++crossings;
         }
     }
+    std::printf(
+        "%d crossings: the Sun's within %.4f s, the Moon's within %.4f s of the precise "
+        "positions\n",
+        crossings, worst_sun, worst_moon);
 }
 
 TEST(ReentrantDay, AgreesWithTheExportedRulesInJapan) {
-    // Where both put an event on the date: the transits and the Moon's rise and set within four
-    // seconds (the exported rules' shift to the Tokyo Datum moves them by under a second, their
-    // linear delta-T the Moon by up to three); the Sun's rise, set and twilight within the
-    // exported searches' tolerance of 0.001 day, by which their stored time may miss the
-    // crossing.
+    // Where both put an event on the date: the transits within four seconds (the exported rules'
+    // shift to the Tokyo Datum moves them by under a second, their linear delta-T the Moon by up
+    // to three) and the Moon's rise and set within six (their short lunar series is up to 30"
+    // from ELP/MPP02, about two seconds of a moonrise in Japan, and they take the parallax on a
+    // sphere); the Sun's rise, set and twilight within the exported searches' tolerance of 0.001
+    // day, by which their stored time may miss the crossing.
     std::mt19937 rng(1901);
     std::uniform_real_distribution<double> lat(24.0, 45.5), lon(123.0, 146.0);
     std::uniform_int_distribution<int32_t> year(1901, 2099), month(1, 12), day(1, 28);
     const double sun_tolerance = 0.001 * 24.0 + 4.0 / 3600.0;
-    const double other_tolerance = 4.0 / 3600.0;
+    const double transit_tolerance = 4.0 / 3600.0;
+    const double moon_tolerance = 6.0 / 3600.0;
     for (int k = 0; k < 1500; ++k) {
         const double la = lat(rng), lo = lon(rng);
         const int32_t y = year(rng), m = month(rng), d = day(rng);
@@ -203,7 +224,10 @@ TEST(ReentrantDay, AgreesWithTheExportedRulesInJapan) {
             if (!(t >= 0.0 && t < 24.0) || (t == 0.0 && a == 0.0)) continue;
             ASSERT_EQ(r.events[i].status, OK) << y << "-" << m << "-" << d << " event " << i;
             const bool sun_horizon = i < 5 && i != 2;
-            EXPECT_NEAR(r.events[i].hours, t, sun_horizon ? sun_tolerance : other_tolerance)
+            const bool moon_horizon = i == TSUKIHI_EVENT_MOONRISE || i == TSUKIHI_EVENT_MOONSET;
+            EXPECT_NEAR(
+                r.events[i].hours, t,
+                sun_horizon ? sun_tolerance : (moon_horizon ? moon_tolerance : transit_tolerance))
                 << y << "-" << m << "-" << d << " event " << i;
         }
         double age = 0.0;
@@ -286,6 +310,61 @@ TEST(ReentrantApi, EveryReturnCodeHasItsOwnTextQuotingTheHeadersRanges) {
     EXPECT_EQ(tsukihi_civil_time(0.0, 9, &when), TSUKIHI_ERROR_INSTANT);
 }
 
+TEST(ReentrantDay, TwilightsAndTheDayLength) {
+    // London on the June solstice (BST): civil dawn 03:55 and dusk 22:09 (PyEphem, the centre
+    // 6 degrees down without refraction: 03:55:20 and 22:09:19); nautical 02:41 and 23:24; no
+    // astronomical night (the Sun stays above -18 degrees). The day from sunrise to sunset.
+    const tsukihi_day london = day_at(51.5074, -0.1278, 0.0, 2026, 6, 21, 1);
+    const tsukihi_event* tw = london.twilights;
+    EXPECT_EQ(tw[TSUKIHI_TWILIGHT_CIVIL_DAWN].status, OK);
+    EXPECT_EQ(minute_of(tw[TSUKIHI_TWILIGHT_CIVIL_DAWN]), 3 * 60 + 55);
+    EXPECT_NEAR(tw[TSUKIHI_TWILIGHT_CIVIL_DAWN].hours * 3600.0, 3 * 3600 + 55 * 60 + 20, 2.0);
+    EXPECT_EQ(minute_of(tw[TSUKIHI_TWILIGHT_CIVIL_DUSK]), 22 * 60 + 9);
+    EXPECT_NEAR(tw[TSUKIHI_TWILIGHT_CIVIL_DUSK].hours * 3600.0, 22 * 3600 + 9 * 60 + 19, 2.0);
+    EXPECT_EQ(minute_of(tw[TSUKIHI_TWILIGHT_NAUTICAL_DAWN]), 2 * 60 + 41);
+    EXPECT_EQ(minute_of(tw[TSUKIHI_TWILIGHT_NAUTICAL_DUSK]), 23 * 60 + 24);
+    EXPECT_EQ(tw[TSUKIHI_TWILIGHT_ASTRONOMICAL_DAWN].status, ABOVE);
+    EXPECT_EQ(tw[TSUKIHI_TWILIGHT_ASTRONOMICAL_DUSK].status, ABOVE);
+    EXPECT_LT(tw[TSUKIHI_TWILIGHT_CIVIL_DAWN].angle, 90.0);   // north-east
+    EXPECT_GT(tw[TSUKIHI_TWILIGHT_CIVIL_DUSK].angle, 270.0);  // north-west
+    EXPECT_DOUBLE_EQ(london.day_length, london.events[TSUKIHI_EVENT_SUNSET].hours -
+                                            london.events[TSUKIHI_EVENT_SUNRISE].hours);
+    // The solstice: the day before was within a few seconds as long.
+    EXPECT_LT(std::fabs(london.day_length_change) * 3600.0, 10.0);
+    // A week before the autumn equinox the days shorten by 3.90 minutes a day in London
+    // (PyEphem, the same horizon: 12.60276 h on the 16th, 12.66778 h on the 15th).
+    const tsukihi_day autumn = day_at(51.5074, -0.1278, 0.0, 2026, 9, 16, 1);
+    const tsukihi_day before = day_at(51.5074, -0.1278, 0.0, 2026, 9, 15, 1);
+    EXPECT_NEAR(autumn.day_length, 12.60276, 2.0 / 3600.0);
+    EXPECT_NEAR(autumn.day_length_change, autumn.day_length - before.day_length, 0.1 / 3600.0);
+    EXPECT_NEAR(autumn.day_length_change * 60.0, -3.901, 0.01);
+
+    // Tromso (69.65 N): the midnight sun, and the polar night with civil twilight at noon.
+    const tsukihi_day summer = day_at(69.65, 18.96, 0.0, 2026, 6, 21, 2);
+    EXPECT_EQ(summer.day_length, 24.0);
+    for (int i = 0; i < TSUKIHI_TWILIGHT_COUNT; ++i) {
+        EXPECT_EQ(summer.twilights[i].status, ABOVE) << i;
+        EXPECT_EQ(summer.twilights[i].hours, 0.0);
+    }
+    const tsukihi_day winter = day_at(69.65, 18.96, 0.0, 2026, 12, 21, 1);
+    EXPECT_EQ(winter.day_length, 0.0);
+    EXPECT_EQ(winter.day_length_change, 0.0);
+    EXPECT_EQ(winter.twilights[TSUKIHI_TWILIGHT_CIVIL_DAWN].status, OK);
+    EXPECT_EQ(winter.twilights[TSUKIHI_TWILIGHT_ASTRONOMICAL_DUSK].status, OK);
+    // The last midnight sun of Tromso (2026-07-25 rises again after a setting just after
+    // midnight): the hours above within the date, not sunset less sunrise.
+    const tsukihi_day end = day_at(69.65, 18.96, 0.0, 2026, 7, 26, 2);
+    if (end.events[TSUKIHI_EVENT_SUNSET].hours < end.events[TSUKIHI_EVENT_SUNRISE].hours) {
+        EXPECT_NEAR(end.day_length,
+                    24.0 - (end.events[TSUKIHI_EVENT_SUNRISE].hours -
+                            end.events[TSUKIHI_EVENT_SUNSET].hours),
+                    1e-9);
+    }
+    EXPECT_GT(end.day_length, 20.0);
+    EXPECT_LT(end.day_length, 24.0);
+    EXPECT_LT(end.day_length_change, 0.0);
+}
+
 TEST(ReentrantApi, TheResultStructGrowsWithoutBreakingHosts) {
     // A host of the first version hands 240 bytes: nothing beyond them is written.
     unsigned char buffer[sizeof(tsukihi_day) + 64];
@@ -301,6 +380,16 @@ TEST(ReentrantApi, TheResultStructGrowsWithoutBreakingHosts) {
     std::memcpy(buffer, &bigger, sizeof bigger);
     ASSERT_EQ(tsukihi_compute_day(35.0, 139.0, 0.0, 2026, 1, 1, 9, r), TSUKIHI_OK);
     EXPECT_EQ(r->size, sizeof(tsukihi_day));
+    // The first version's fields are the same whatever the size; the twilights come with a
+    // size beyond the first version's.
+    tsukihi_day full, first_only;
+    full.size = sizeof full;
+    first_only.size = first;
+    ASSERT_EQ(tsukihi_compute_day(35.0, 139.0, 0.0, 2026, 1, 1, 9, &full), TSUKIHI_OK);
+    ASSERT_EQ(tsukihi_compute_day(35.0, 139.0, 0.0, 2026, 1, 1, 9, &first_only), TSUKIHI_OK);
+    EXPECT_EQ(std::memcmp(&full.weekday, &first_only.weekday, first - 4), 0);
+    EXPECT_EQ(full.twilights[TSUKIHI_TWILIGHT_CIVIL_DAWN].status, OK);
+    EXPECT_GT(full.day_length, 9.0);
     // Too small for the first version: refused.
     tsukihi_day small{};
     small.size = first - 8;

@@ -18,7 +18,7 @@ const moduleUrl = import.meta.url; // module-url
 // the constants below it, with the header as the C compiler reads it (sizeof and offsetof).
 const LAYOUT = Object.freeze({
   event: Object.freeze({ sizeof: 24, status: 0, reserved: 4, hours: 8, angle: 16 }),
-  day: Object.freeze({ sizeof: 240, size: 0, weekday: 4, events: 8, term: 200, phase: 204, term_hours: 208, phase_hours: 216, moon_age: 224, illuminated: 232 }),
+  day: Object.freeze({ sizeof: 400, size: 0, weekday: 4, events: 8, term: 200, phase: 204, term_hours: 208, phase_hours: 216, moon_age: 224, illuminated: 232, twilights: 240, day_length: 384, day_length_change: 392 }),
   instant: Object.freeze({ sizeof: 32, year: 0, month: 4, day: 8, reserved: 12, hours: 16, jd_ut: 24 }),
   phenomenon: Object.freeze({ sizeof: 40, what: 0, reserved: 4, when: 8 }),
   calendar: Object.freeze({ sizeof: 64, lunisolar_year: 0, lunisolar_month: 4, lunisolar_leap: 8, lunisolar_day: 12, rokuyo: 16, day_kanshi: 20, year_kanshi: 24, holiday: 28, seasonal_count: 32, seasonal: 36, reserved: 52 }),
@@ -50,7 +50,10 @@ const ENTRY_KINDS = Object.freeze({ 1: 'holiday', 2: 'seasonal' });
 
 // The module's result buffer of computeDay: the day, then (at OUT_OFFSET) the out-parameters of
 // the other calls, a tsukihi_instant at most.
-const DAY_SIZE = LAYOUT.day.sizeof; // the first version's size, which the library accepts
+// The first version's size of tsukihi_day (TSUKIHI_DAY_SIZE_V1), which the library accepts: the
+// module passes it and reads the fields up to illuminated (LAYOUT.day.sizeof is the whole
+// struct's, with the twilights and the day length).
+const DAY_SIZE = 240;
 const OUT_OFFSET = DAY_SIZE;
 const SCRATCH_SIZE = 512;
 

@@ -5,8 +5,12 @@
 
 #include "constants.h"
 #include "ephemeris/coordinates.h"
+#include "ephemeris/elpmpp02.h"
 #include "ephemeris/nutation.h"
+#include "ephemeris/precise_moon.h"
+#include "ephemeris/precise_sun.h"
 #include "ephemeris/series.h"
+#include "ephemeris/vsop87_earth.h"
 #include "geometry/horizon.h"
 #include "geometry/phase.h"
 #include "instants/phenomena.h"
@@ -22,82 +26,200 @@ namespace tsukihi {
 civil_day_frame civil_frame(std::int32_t year, std::int32_t month, std::int32_t day,
                             double utc_offset_hours) {
     const std::int64_t days = days_from_civil(year, month, day);
-    const double k_day = civil_midnight(days, utc_offset_hours).tt;
-    // The series give apparent places, referred to the true equinox of date; the sidereal time
-    // formula is the mean one. The equation of the equinoxes, delta psi cos epsilon (up to 1.1 s
-    // of time), brings it to the true equinox, which puts the Sun's transit within 0.2 s of an
-    // independent ephemeris instead of 0.8 s (the exported rules leave it out). Over a day it
-    // changes by a few milliseconds of time: it is taken at noon.
-    const double noon_tt = k_day + 0.5 + kJ2000;
-    const nutation_angles n = nutation(noon_tt);
-    return {days, utc_offset_hours, k_day, (9.0 - utc_offset_hours) / 24.0,
-            n.longitude * cosd(mean_obliquity(noon_tt) + n.obliquity)};
+    const moment midnight = civil_midnight(days, utc_offset_hours);
+    return {days, utc_offset_hours, midnight.tt, midnight.ut};
 }
 
 namespace {
 
-// The positions of one body at nodes spread evenly over the date, from 0h to 24h, and their
-// interpolating polynomial. The Moon takes five nodes (every six hours): the quartic through them
-// stays within about 1e-6 degree of the series, so a crossing moves by under 0.03 s (four nodes
-// would give 0.6 s). The Sun, slower and steadier, takes three: under a millisecond. The tests
-// check the crossings against the series themselves.
-constexpr int kMaxNodes = 5;
+constexpr double kArcsecond = 1.0 / 3600.0;  // degrees
+
+// WGS 84: the equatorial radius and the flattening, and the astronomical unit (IAU 2012) in
+// equatorial radii. Distances below are in equatorial radii.
+constexpr double kEquatorialRadiusKm = 6378.137;
+constexpr double kFlattening = 1.0 / 298.257223563;
+constexpr double kAstronomicalUnitKm = 149597870.7;
+constexpr double kRadiiPerAU = kAstronomicalUnitKm / kEquatorialRadiusKm;
+constexpr double kLightKmPerDay = 299792.458 * 86400.0;
+
+// The Earth's rotation angle (IAU 2000) turns 1.00273781191135448 times a day of UT; the IAU 2006
+// precession adds 4612.156534" a century to the mean sidereal time, 0.126" a day.
+constexpr double kSiderealDegreesPerDay =
+    360.0 * 1.00273781191135448 + 4612.156534 / 36525.0 * kArcsecond;
+
+// The mean obliquity of the ecliptic of the IAU 2006 precession, degrees, T in centuries of TT.
+double mean_obliquity_2006(double t) {
+    return (84381.406 +
+            t * (-46.836769 +
+                 t * (-0.0001831 + t * (0.00200340 + t * (-0.000000576 - t * 0.0000000434))))) *
+           kArcsecond;
+}
+
+// What the day's positions share: the nutation, the true obliquity and the Greenwich apparent
+// sidereal time, consistent with the precise Sun and Moon (IAU 2006 precession, IAU 2000B
+// nutation). The sidereal time is the Earth's rotation angle at the UT of the instant plus the
+// IAU 2006 polynomial of the mean sidereal time in TT, plus the equation of the equinoxes
+// delta psi cos epsilon (its complementary terms, under 3 mas, left out).
+struct sky_frame {
+    double nutation_longitude;  // delta psi, degrees
+    double true_obliquity;      // degrees
+    double sidereal_time;       // degrees, Greenwich apparent, at the instant
+};
+
+sky_frame sky_frame_at(double ut_days, double tt_days) {
+    const double jd_tt = tt_days + kJ2000;
+    const double t = tt_days / kDaysPerJulianCentury;
+    const nutation_angles n = nutation_iau2000b(jd_tt);
+    const double mean_obliquity = mean_obliquity_2006(t);
+    // The rotation angle's whole turns go first: 0.7790572732640 + 1.00273781191135448 Du turns.
+    const double era =
+        360.0 * (0.7790572732640 + 0.00273781191135448 * ut_days + (ut_days - std::floor(ut_days)));
+    const double precession =
+        (0.014506 +
+         t * (4612.156534 +
+              t * (1.3915817 + t * (-0.00000044 + t * (-0.000029956 - t * 0.0000000368))))) *
+        kArcsecond;
+    const double sidereal = era + precession + n.longitude * cosd(mean_obliquity);
+    return {n.longitude, mean_obliquity + n.obliquity, norm360(sidereal)};
+}
+
+// The observer's place from the Earth's centre, on the WGS 84 ellipsoid: rho cos phi' and
+// rho sin phi' in equatorial radii, from the geodetic latitude and the height above it (the
+// height above sea level is taken as that above the ellipsoid: the geoid departs from it by
+// under 110 m, a few milliarcseconds of the Moon's parallax).
+struct geocentric_observer {
+    sine_cosine phi;  // of the geodetic latitude: the vertical
+    double rho_cos;
+    double rho_sin;
+};
+
+geocentric_observer geocentric_of(const observer& where) {
+    const sine_cosine phi = sincosd(where.latitude);
+    const double b = 1.0 - kFlattening;
+    const double c = 1.0 / std::sqrt(phi.cosine * phi.cosine + b * b * phi.sine * phi.sine);
+    const double h = where.height / 1000.0 / kEquatorialRadiusKm;
+    return {phi, (c + h) * phi.cosine, (b * b * c + h) * phi.sine};
+}
 
 struct sky_place {
     double right_ascension;  // degrees, continuous across 0/360 over the date
     double declination;
-    double horizon_term;  // the Sun's distance (AU) or the Moon's parallax (degrees)
+    double distance;  // equatorial radii
 };
 
-// The interpolating polynomial of a track in Newton's form, p(f) = c0 + (f - f0)(c1 + (f - f1)
-// (c2 + ...)), its coefficients the divided differences of the node values: a few
-// multiplications for each place that the searches ask for.
+struct horizontal {
+    double altitude;  // degrees, topocentric, without refraction
+    double azimuth;   // degrees from north through east
+};
+
+// The body at hour angle h (degrees) as the observer sees it: its geocentric direction and
+// distance less the observer's place, on the horizon of the geodetic vertical.
+horizontal topocentric(const sky_place& p, double hour_angle, const geocentric_observer& o,
+                       bool with_azimuth) {
+    const sine_cosine d = sincosd(p.declination);
+    const sine_cosine h = sincosd(hour_angle);
+    const double x = p.distance * d.cosine * h.cosine - o.rho_cos;
+    const double y = -p.distance * d.cosine * h.sine;  // east
+    const double z = p.distance * d.sine - o.rho_sin;
+    const double up = x * o.phi.cosine + z * o.phi.sine;
+    const double altitude = std::asin(up / std::sqrt(x * x + y * y + z * z)) * kRadToDeg;
+    if (!with_azimuth) return {altitude, 0.0};
+    const double north = z * o.phi.cosine - x * o.phi.sine;
+    double azimuth = std::atan2(y, north) * kRadToDeg;
+    if (azimuth < 0.0) azimuth += 360.0;
+    return {altitude, azimuth};
+}
+
+// The ecliptic place of date (apparent longitude, latitude, distance in equatorial radii) on
+// the true equator and equinox of date.
+sky_place equatorial_of(double longitude, double latitude, double distance, double obliquity) {
+    const equatorial_position eq = moon_equatorial(longitude, latitude, obliquity);
+    return {eq.right_ascension, eq.declination, distance};
+}
+
+// The positions of one body at nodes spread evenly over the date, from 0h to 24h, and their
+// interpolating polynomial. The Moon takes five nodes (every six hours): the quartic through them
+// stays within about 1e-6 degree of its positions, so a crossing moves by under 0.03 s (four
+// nodes would give 0.6 s). The Sun, slower and steadier, takes three: under a millisecond. The
+// nodes come from one expansion of each theory at noon (moon_geocentric_spread,
+// sun_geometric_spread), within 0.002" of the theory at each node; the nutation, the obliquity
+// and the aberration are taken at noon, from which they move by under 0.05" over half a day. The
+// tests check the crossings against the positions of the instant itself (direct_altitude).
+constexpr int kMaxNodes = 5;
+
 struct body_track {
     int nodes;
     double fraction[kMaxNodes];
     sky_place coefficient[kMaxNodes];
-    double longitude[kMaxNodes];  // the ecliptic longitude at each node, in [0, 360)
+    double longitude[kMaxNodes];  // the apparent ecliptic longitude at each node, in [0, 360)
 };
 
-body_track track_of(celestial_body body, const civil_day_frame& frame) {
-    body_track track{};
-    track.nodes = body == celestial_body::sun ? 3 : 5;
-    sky_place value[kMaxNodes];
-    for (int i = 0; i < track.nodes; ++i) {
-        track.fraction[i] = static_cast<double>(i) / (track.nodes - 1);
-        const double t = time_argument(frame.k_day, track.fraction[i]);
-        const double epsilon = obliquity(t);
-        sky_place& p = value[i];
-        if (body == celestial_body::sun) {
-            const sun_position sun = sun_series(t);
-            track.longitude[i] = norm360(sun.longitude);
-            const equatorial_position eq = sun_equatorial(track.longitude[i], epsilon);
-            p = {eq.right_ascension, eq.declination, sun.distance};
-        } else {
-            const moon_position moon = moon_series(t);
-            track.longitude[i] = norm360(moon.longitude);
-            const equatorial_position eq =
-                moon_equatorial(track.longitude[i], moon.latitude, epsilon);
-            p = {eq.right_ascension, eq.declination, moon.parallax};
-        }
+// Divided differences of the node values, in place, into the Newton form p(f) = c0 + (f - f0)
+// (c1 + (f - f1)(c2 + ...)): a few multiplications for each place that the searches ask for.
+void newton_form(body_track& track, sky_place* value) {
+    for (int i = 1; i < track.nodes; ++i) {
         // Keep the right ascension continuous: both bodies move less than half a turn a day.
-        if (i > 0) {
-            const double previous = value[i - 1].right_ascension;
-            while (p.right_ascension - previous > 180.0) p.right_ascension -= 360.0;
-            while (p.right_ascension - previous < -180.0) p.right_ascension += 360.0;
-        }
+        const double previous = value[i - 1].right_ascension;
+        while (value[i].right_ascension - previous > 180.0) value[i].right_ascension -= 360.0;
+        while (value[i].right_ascension - previous < -180.0) value[i].right_ascension += 360.0;
     }
-    // Divided differences, in place.
     for (int order = 1; order < track.nodes; ++order) {
         for (int i = track.nodes - 1; i >= order; --i) {
             const double span = track.fraction[i] - track.fraction[i - order];
             value[i].right_ascension =
                 (value[i].right_ascension - value[i - 1].right_ascension) / span;
             value[i].declination = (value[i].declination - value[i - 1].declination) / span;
-            value[i].horizon_term = (value[i].horizon_term - value[i - 1].horizon_term) / span;
+            value[i].distance = (value[i].distance - value[i - 1].distance) / span;
         }
     }
     for (int i = 0; i < track.nodes; ++i) track.coefficient[i] = value[i];
+}
+
+body_track sun_track_of(const civil_day_frame& frame, const sky_frame& sky) {
+    body_track track{};
+    track.nodes = 3;
+    const double noon = frame.k_day + 0.5 + kJ2000;
+    double geometric[3], radius[3];
+    sun_geometric_spread(noon, 0.5, geometric);
+    earth_radius_spread(noon, 0.5, radius);
+    const double aberration = sun_aberration(noon, radius[1]);
+    sky_place value[kMaxNodes];
+    for (int i = 0; i < 3; ++i) {
+        track.fraction[i] = 0.5 * i;
+        track.longitude[i] = norm360(geometric[i] + sky.nutation_longitude + aberration);
+        value[i] =
+            equatorial_of(track.longitude[i], 0.0, radius[i] * kRadiiPerAU, sky.true_obliquity);
+    }
+    newton_form(track, value);
+    return track;
+}
+
+// The Moon's apparent place at the nodes: ELP/MPP02 at the instant the light left it (about
+// 1.3 s earlier), its longitude referred to the true equinox by the nutation, as moon_apparent
+// takes it. The expansion is taken for a light-time of 384400 km; each node's own light-time
+// moves it by under 0.1 s of the Moon's motion, which its rate between the nodes corrects.
+body_track moon_track_of(const civil_day_frame& frame, const sky_frame& sky) {
+    constexpr double kMeanLightDays = 384400.0 / kLightKmPerDay;
+    body_track track{};
+    track.nodes = 5;
+    lunar_position moon[5];
+    moon_geocentric_spread(frame.k_day + 0.5 + kJ2000 - kMeanLightDays, 0.25, moon);
+    sky_place value[kMaxNodes];
+    for (int i = 0; i < 5; ++i) {
+        track.fraction[i] = 0.25 * i;
+        const int a = i == 0 ? 0 : i - 1;
+        const int b = i == 4 ? 4 : i + 1;
+        const double span = 0.25 * (b - a);  // days
+        const double late = moon[i].distance / kLightKmPerDay - kMeanLightDays;
+        const double longitude =
+            moon[i].longitude - late * signed_angle(moon[b].longitude - moon[a].longitude) / span;
+        const double latitude =
+            moon[i].latitude - late * (moon[b].latitude - moon[a].latitude) / span;
+        track.longitude[i] = norm360(longitude + sky.nutation_longitude);
+        value[i] = equatorial_of(track.longitude[i], latitude,
+                                 moon[i].distance / kEquatorialRadiusKm, sky.true_obliquity);
+    }
+    newton_form(track, value);
     return track;
 }
 
@@ -108,68 +230,88 @@ sky_place place_at(const body_track& track, double f) {
         const double x = f - track.fraction[i];
         p.right_ascension = track.coefficient[i].right_ascension + x * p.right_ascension;
         p.declination = track.coefficient[i].declination + x * p.declination;
-        p.horizon_term = track.coefficient[i].horizon_term + x * p.horizon_term;
+        p.distance = track.coefficient[i].distance + x * p.distance;
     }
     return p;
 }
 
 // One body over one date for one observer: its hour angle, counted on without reduction (so
 // that it rises steadily, by about 348 degrees a day for the Moon and 360 for the Sun), and its
-// altitude.
+// topocentric altitude and azimuth.
 struct body_day {
     const body_track& track;
-    const civil_day_frame& frame;
-    const observer& where;
-    sine_cosine phi;
+    double sidereal_at_noon;  // local apparent sidereal time at 12h of the date, degrees
+    const geocentric_observer& where;
+    double height;  // metres above sea level
 
     double hour_angle(double f, const sky_place& p) const {
-        const double t = time_argument(frame.k_day, f);
-        return sidereal_angle(t, f + frame.jst_shift, where.longitude) +
-               frame.equation_of_equinoxes - p.right_ascension;
+        return sidereal_at_noon + (f - 0.5) * kSiderealDegreesPerDay - p.right_ascension;
     }
     double hour_angle(double f) const { return hour_angle(f, place_at(track, f)); }
+    horizontal seen(double f, bool with_azimuth) const {
+        const sky_place p = place_at(track, f);
+        return topocentric(p, hour_angle(f, p), where, with_azimuth);
+    }
 };
 
-// The meridian passages of a body within [0, 1] of the date: the fractions at which its hour
-// angle is a multiple of 180 degrees, and which multiple. Between two of them the altitude
-// changes in one direction only.
+// The meridian passages of a body within [lo, hi] (fractions of the date): the fractions at
+// which its hour angle is a multiple of 180 degrees, and which multiple. Between two of them the
+// altitude changes in one direction only.
 struct passages {
     int count = 0;
     double fraction[4];
     std::int64_t half_turns[4];  // even: upper passage (transit); odd: lower passage
 };
 
-passages passages_of(const body_day& body) {
+passages passages_of(const body_day& body, double lo, double hi) {
     passages out;
-    const double start = body.hour_angle(0.0);
-    const double end = body.hour_angle(1.0);
-    const double rate = end - start;  // degrees per day
+    const double start = body.hour_angle(lo);
+    const double end = body.hour_angle(hi);
+    const double rate = (end - start) / (hi - lo);  // degrees per day
     for (double n = std::ceil(start / 180.0); n * 180.0 <= end && out.count < 4; n += 1.0) {
-        double f = (n * 180.0 - start) / rate;
+        double f = lo + (n * 180.0 - start) / rate;
         for (int i = 0; i < 8; ++i) {
             const double step = (n * 180.0 - body.hour_angle(f)) / rate;
             f += step;
             if (std::fabs(step) < 1e-12) break;
         }
-        out.fraction[out.count] = f < 0.0 ? 0.0 : (f > 1.0 ? 1.0 : f);
+        out.fraction[out.count] = f < lo ? lo : (f > hi ? hi : f);
         out.half_turns[out.count] = static_cast<std::int64_t>(n);
         ++out.count;
     }
     return out;
 }
 
+double target_altitude_of(day_target target, const sky_place& p, double dip) {
+    switch (target) {
+        case day_target::sun_upper_limb:
+            return -kSunSemiDiameterAt1AU * kRadiiPerAU / p.distance - dip - kHorizonRefraction;
+        case day_target::sun_twilight:
+            return -dip - kTwilightDepression;
+        case day_target::moon_centre:
+            return -kHorizonRefraction - dip;
+        case day_target::civil:
+            return -6.0;
+        case day_target::nautical:
+            return -12.0;
+        case day_target::astronomical:
+            return -18.0;
+    }
+    return 0.0;
+}
+
 // Where the body stands relative to an event's altitude at a fraction of the date: degrees
 // above (positive) or below it.
-double height_above(const body_day& body, target_altitude target, double dip, double f) {
+double height_above(const body_day& body, day_target target, double dip, double f) {
     const sky_place p = place_at(body.track, f);
-    const double h = body_altitude(p.declination, body.hour_angle(f, p), body.phi);
-    return h - altitude_of(target, p.horizon_term, dip);
+    const horizontal seen = topocentric(p, body.hour_angle(f, p), body.where, false);
+    return seen.altitude - target_altitude_of(target, p, dip);
 }
 
 // The crossing of the event's altitude between a and b, where the body is on different sides of
 // it: the Illinois variant of false position, until a step moves the estimate by under 0.1 ms.
-double crossing(const body_day& body, target_altitude target, double dip, double a, double b,
-                double ga, double gb) {
+double crossing(const body_day& body, day_target target, double dip, double a, double b, double ga,
+                double gb) {
     int side = 0;
     double previous = a;
     for (int i = 0; i < 100 && b - a > 1e-9; ++i) {
@@ -192,16 +334,24 @@ double crossing(const body_day& body, target_altitude target, double dip, double
     return (a * gb - b * ga) / (gb - ga);
 }
 
-// A rise (rising = true) or a set, or a twilight, of one body on the date.
-day_event_result horizon_event(const body_day& body, const passages& meridian,
-                               target_altitude target, bool rising) {
-    const double dip = horizon_dip(body.where.height);
-    // The arcs of the date between its ends and the meridian passages.
+// The rise and the set of one body across one altitude within [lo, hi): the first crossing
+// upward and the first downward; with every_crossing, every crossing is solved and the time the
+// body spends above the altitude within the span is summed too (fractions of a day).
+struct horizon_crossings {
+    day_event_result rise;
+    day_event_result set;
+    double time_above;
+};
+
+horizon_crossings crossings_of(const body_day& body, const passages& meridian, day_target target,
+                               double lo, double hi, bool every_crossing) {
+    const double dip = horizon_dip(body.height);
+    // The arcs of the span between its ends and the meridian passages.
     double edge[6];
     int edges = 0;
-    edge[edges++] = 0.0;
+    edge[edges++] = lo;
     for (int i = 0; i < meridian.count; ++i) edge[edges++] = meridian.fraction[i];
-    edge[edges++] = 1.0;
+    edge[edges++] = hi;
     double g[6];
     bool above = true;
     bool below = true;
@@ -210,35 +360,41 @@ day_event_result horizon_event(const body_day& body, const passages& meridian,
         above = above && g[i] >= 0.0;
         below = below && g[i] < 0.0;
     }
+    horizon_crossings out{};
+    const event_status quiet =
+        above ? event_status::above : (below ? event_status::below : event_status::none);
+    out.rise = {quiet, 0.0, 0.0};
+    out.set = {quiet, 0.0, 0.0};
     for (int i = 0; i + 1 < edges; ++i) {
         const bool up = g[i] < 0.0 && g[i + 1] >= 0.0;
         const bool down = g[i] >= 0.0 && g[i + 1] < 0.0;
-        if (!(rising ? up : down)) continue;
+        if (!up && !down) {
+            if (g[i] >= 0.0) out.time_above += edge[i + 1] - edge[i];
+            continue;
+        }
+        day_event_result& event = up ? out.rise : out.set;
+        if (event.status == event_status::ok && !every_crossing) continue;
         const double f = crossing(body, target, dip, edge[i], edge[i + 1], g[i], g[i + 1]);
-        if (!(f >= 0.0 && f < 1.0)) continue;  // 24:00 belongs to the next date
-        const sky_place p = place_at(body.track, f);
-        return {event_status::ok, f * 24.0,
-                body_azimuth(p.declination, body.hour_angle(f, p), body.phi)};
+        out.time_above += up ? edge[i + 1] - f : f - edge[i];
+        if (event.status == event_status::ok || !(f >= lo && f < hi)) continue;  // hi: next date
+        event = {event_status::ok, (f - lo) * 24.0, body.seen(f, true).azimuth};
     }
-    if (above) return {event_status::above, 0.0, 0.0};
-    if (below) return {event_status::below, 0.0, 0.0};
-    return {event_status::none, 0.0, 0.0};
+    return out;
 }
 
-// The upper meridian passage on the date, with the refracted altitude.
+// The upper meridian passage on the date, with the refracted topocentric altitude.
 day_event_result transit_event(const body_day& body, const passages& meridian) {
     for (int i = 0; i < meridian.count; ++i) {
         const double f = meridian.fraction[i];
         if (meridian.half_turns[i] % 2 != 0 || f >= 1.0) continue;
-        const sky_place p = place_at(body.track, f);
-        const double h = body_altitude(p.declination, body.hour_angle(f, p), body.where.latitude);
+        const double h = body.seen(f, false).altitude;
         return {event_status::ok, f * 24.0, h + transit_refraction(h)};
     }
     return {event_status::none, 0.0, 0.0};
 }
 
-// The boundary that the Sun's longitude crosses in [0h, 24h) of the date: the short series at
-// the two midnights (the first and last nodes of the Sun's track) pick the candidates, and only a
+// The boundary that the Sun's longitude crosses in [0h, 24h) of the date: the longitudes at the
+// two midnights (the first and last nodes of the Sun's track) pick the candidates, and only a
 // date near a boundary solves the precise instant.
 void civil_term(const civil_day_frame& frame, const body_track& sun, almanac_day& day) {
     day.term_degree = -1;
@@ -284,16 +440,12 @@ double last_new_moon(const civil_day_frame& frame, double f, const longitudes& a
 }
 
 // The illuminated fraction of the Moon's disc from the phase angle (geometry/phase.h): the
-// geocentric elongation psi from the two bodies' equatorial places, and the distances of the Sun
-// (AU) and of the Moon (from its parallax) in Earth radii.
+// geocentric elongation psi from the two bodies' equatorial places, and their distances.
 double illuminated_at(const sky_place& sun, const sky_place& moon) {
-    constexpr double kEarthRadiiPerAU = 23454.78;  // 1 AU / 6378.14 km
     const double cos_psi = sind(sun.declination) * sind(moon.declination) +
                            cosd(sun.declination) * cosd(moon.declination) *
                                cosd(sun.right_ascension - moon.right_ascension);
-    const double sun_distance = sun.horizon_term * kEarthRadiiPerAU;  // Earth radii
-    const double moon_distance = 1.0 / sind(moon.horizon_term);       // Earth radii
-    return illuminated_fraction(lunar_phase_angle(cos_psi, sun_distance, moon_distance));
+    return illuminated_fraction(lunar_phase_angle(cos_psi, sun.distance, moon.distance));
 }
 
 }  // namespace
@@ -302,24 +454,51 @@ double moon_age_at(const civil_day_frame& frame, double f) {
     return f - last_new_moon(frame, f, longitudes_at(frame, f));
 }
 
-almanac_day compute_almanac_day(const observer& where, const civil_day_frame& frame) {
+almanac_day compute_almanac_day(const observer& where, const civil_day_frame& frame,
+                                bool twilights) {
     almanac_day day{};
-    const sine_cosine phi = sincosd(where.latitude);
-    const body_track sun_track = track_of(celestial_body::sun, frame);
-    const body_day sun{sun_track, frame, where, phi};
-    const passages sun_meridian = passages_of(sun);
-    day.events[0] = horizon_event(sun, sun_meridian, target_altitude::sun_upper_limb, true);
-    day.events[1] = horizon_event(sun, sun_meridian, target_altitude::sun_upper_limb, false);
-    day.events[2] = transit_event(sun, sun_meridian);
-    day.events[3] = horizon_event(sun, sun_meridian, target_altitude::sun_twilight, true);
-    day.events[4] = horizon_event(sun, sun_meridian, target_altitude::sun_twilight, false);
+    const sky_frame sky = sky_frame_at(frame.ut_day + 0.5, frame.k_day + 0.5);
+    const double sidereal_at_noon = sky.sidereal_time + where.longitude;
+    const geocentric_observer place = geocentric_of(where);
 
-    const body_track moon_track = track_of(celestial_body::moon, frame);
-    const body_day moon{moon_track, frame, where, phi};
-    const passages moon_meridian = passages_of(moon);
-    day.events[5] = horizon_event(moon, moon_meridian, target_altitude::moon_centre, true);
-    day.events[6] = horizon_event(moon, moon_meridian, target_altitude::moon_centre, false);
+    const body_track sun_track = sun_track_of(frame, sky);
+    const body_day sun{sun_track, sidereal_at_noon, place, where.height};
+    const passages sun_meridian = passages_of(sun, 0.0, 1.0);
+    const horizon_crossings sunlight =
+        crossings_of(sun, sun_meridian, day_target::sun_upper_limb, 0.0, 1.0, true);
+    day.events[0] = sunlight.rise;
+    day.events[1] = sunlight.set;
+    day.events[2] = transit_event(sun, sun_meridian);
+    const horizon_crossings twilight =
+        crossings_of(sun, sun_meridian, day_target::sun_twilight, 0.0, 1.0, false);
+    day.events[3] = twilight.rise;
+    day.events[4] = twilight.set;
+
+    const body_track moon_track = moon_track_of(frame, sky);
+    const body_day moon{moon_track, sidereal_at_noon, place, where.height};
+    const passages moon_meridian = passages_of(moon, 0.0, 1.0);
+    const horizon_crossings moonlight =
+        crossings_of(moon, moon_meridian, day_target::moon_centre, 0.0, 1.0, false);
+    day.events[5] = moonlight.rise;
+    day.events[6] = moonlight.set;
     day.events[7] = transit_event(moon, moon_meridian);
+
+    if (twilights) {
+        const day_target depths[3] = {day_target::civil, day_target::nautical,
+                                      day_target::astronomical};
+        for (int i = 0; i < 3; ++i) {
+            const horizon_crossings c = crossings_of(sun, sun_meridian, depths[i], 0.0, 1.0, false);
+            day.twilights[2 * i] = c.rise;
+            day.twilights[2 * i + 1] = c.set;
+        }
+        // The day before on the same clock: the Sun's track carried back a day (its quadratic
+        // stays within 0.1" of the Sun there, a few milliseconds of its rising and setting).
+        const passages before = passages_of(sun, -1.0, 0.0);
+        const horizon_crossings previous =
+            crossings_of(sun, before, day_target::sun_upper_limb, -1.0, 0.0, true);
+        day.day_length = sunlight.time_above * 24.0;
+        day.day_length_change = (sunlight.time_above - previous.time_above) * 24.0;
+    }
 
     civil_term(frame, sun_track, day);
     // Noon is the middle node of both tracks.
@@ -335,6 +514,28 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
     }
     day.illuminated = illuminated_at(place_at(sun_track, 0.5), place_at(moon_track, 0.5));
     return day;
+}
+
+double direct_height(bool sun, day_target target, const observer& where,
+                     const civil_day_frame& frame, double f) {
+    const sky_frame sky = sky_frame_at(frame.ut_day + f, frame.k_day + f);
+    const double jd_tt = frame.k_day + f + kJ2000;
+    sky_place p;
+    if (sun) {
+        const double radius = earth_radius(jd_tt);
+        const double longitude = norm360(sun_geometric_longitude(jd_tt) + sky.nutation_longitude +
+                                         sun_aberration(jd_tt, radius));
+        p = equatorial_of(longitude, 0.0, radius * kRadiiPerAU, sky.true_obliquity);
+    } else {
+        const lunar_position m = moon_apparent(jd_tt);
+        p = equatorial_of(m.longitude, m.latitude, m.distance / kEquatorialRadiusKm,
+                          sky.true_obliquity);
+    }
+    const geocentric_observer place = geocentric_of(where);
+    const double altitude =
+        topocentric(p, sky.sidereal_time + where.longitude - p.right_ascension, place, false)
+            .altitude;
+    return altitude - target_altitude_of(target, p, horizon_dip(where.height));
 }
 
 }  // namespace tsukihi

@@ -1,9 +1,11 @@
 // The almanac of one civil date at one place, for any UTC offset, with every event solved to
 // convergence and a status for each: the calculation behind the reentrant API. The conventions
-// and the series are those of the day's searches (events.h); what differs is how the events are
-// found: the positions of the Sun and the Moon are taken at a few nodes of the date and
-// interpolated, the meridian passages split the date into arcs on which the altitude rises or
-// falls, and each crossing of an event's altitude is bracketed on its arc and solved.
+// are those of the day's searches (events.h); the positions are the precise ones, the Sun's of
+// VSOP87 and the Moon's of ELP/MPP02 made apparent as the instants take them (precise_sun.h,
+// precise_moon.h), and seen from the observer on the WGS 84 ellipsoid. The positions are taken
+// at a few nodes of the date and interpolated, the meridian passages split the date into arcs on
+// which the altitude rises or falls, and each crossing of an event's altitude is bracketed on its
+// arc and solved.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +14,11 @@
 
 namespace tsukihi {
 
-// The eight events of the reentrant day, indexed as the public header's TSUKIHI_EVENT_.
+// The eight events of the reentrant day, indexed as the public header's TSUKIHI_EVENT_, and its
+// six twilights of the Sun's centre 6, 12 and 18 degrees down (dawn, dusk; civil first), indexed
+// as TSUKIHI_TWILIGHT_.
 inline constexpr int kDayEvents = 8;
+inline constexpr int kDayTwilights = 6;
 
 enum class event_status {
     ok,     // it happens on the date
@@ -28,17 +33,15 @@ struct day_event_result {
     double angle;  // azimuth, or altitude with refraction at transit; 0 unless ok
 };
 
-// A civil date: the day number K of its 0h (days of TT from J2000.0: the exported rules add a
-// linear delta-T, this API the observed values and their extrapolation, time/delta_t.h) and the
-// offset of its clock from Japan Standard Time. Built by civil_frame from the date and the UTC
+// A civil date: its 0h as days from J2000.0 on both time scales: TT for the positions (the
+// exported rules add a linear delta-T, this API the observed values and their extrapolation,
+// time/delta_t.h), UT for the Earth's rotation. Built by civil_frame from the date and the UTC
 // offset.
 struct civil_day_frame {
     std::int64_t day;  // days from 2000-01-01 (time/civil_date.h)
     double utc_offset_hours;
-    double k_day;      // K of 0h of the civil date
-    double jst_shift;  // (9 - UTC offset) / 24: what turns a fraction of this date into one of
-                       // the JST date whose day number the sidereal time formula counts from
-    double equation_of_equinoxes;  // degrees, at noon: apparent minus mean sidereal time
+    double k_day;   // TT, days from J2000.0, of 0h of the civil date
+    double ut_day;  // UT, days from J2000.0, of the same instant
 };
 civil_day_frame civil_frame(std::int32_t year, std::int32_t month, std::int32_t day,
                             double utc_offset_hours);
@@ -51,13 +54,39 @@ struct almanac_day {
     double phase_hours;  // its instant, hours of the civil date
     double moon_age;     // days since the new moon, at 12:00 of the date
     double illuminated;  // illuminated fraction of the Moon's disc at 12:00
+    // Filled only when compute_almanac_day is asked for them:
+    day_event_result twilights[kDayTwilights];  // azimuths as angles
+    double day_length;         // hours of the date with the Sun's upper limb above the horizon
+    double day_length_change;  // hours: day_length less the day before's
 };
 
 // The almanac of a date for an observer whose latitude and longitude are WGS 84 as given: the
 // exported rules move a place to the Tokyo Datum first (about 10" in Japan, under a second of
 // time), a convention of theirs that means nothing outside Japan and that a modern position,
 // on the same datum as the ephemerides, does not need.
-almanac_day compute_almanac_day(const observer& where, const civil_day_frame& frame);
+// With twilights, the six twilights and the day length too.
+almanac_day compute_almanac_day(const observer& where, const civil_day_frame& frame,
+                                bool twilights = false);
+
+// The altitudes that the day's events reach, for the body's centre seen from the place, without
+// refraction: the almanac's (the refraction of 35'08" and the dip of the horizon in the target)
+// and the twilights of the rest of the world (the centre 6, 12 and 18 degrees down, with no
+// refraction and no dip).
+enum class day_target {
+    sun_upper_limb,  // the upper limb on the refracted horizon, with the dip
+    sun_twilight,    // the centre 7 deg 21' 40" below the horizon, with the dip
+    moon_centre,     // the centre on the refracted horizon, with the dip
+    civil,
+    nautical,
+    astronomical,
+};
+
+// Where the body stands relative to an event's altitude (degrees above it, negative below) at
+// the fraction f of a civil date, the Sun (sun true) or the Moon seen from the place, from the
+// precise positions taken at that instant itself, with the nutation, obliquity and sidereal time
+// of the instant: the reference that the day's interpolated crossings are checked against.
+double direct_height(bool sun, day_target target, const observer& where,
+                     const civil_day_frame& frame, double f);
 
 // The Moon's age in days, unrounded, at the fraction f (days from 0h) of a civil date.
 double moon_age_at(const civil_day_frame& frame, double f);

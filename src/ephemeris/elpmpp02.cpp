@@ -140,7 +140,81 @@ double longitude_of_date(double t, double periodic) {
     return reduced < 0.0 ? reduced + 360.0 : reduced;
 }
 
+// Each node's angle changes at the rate of its combination of the arguments' rates: over one step
+// of the spread (below) by `turn`, radians, summed along the tree as the angles are.
+void step_angles(double t, double step_centuries, double* turn) {
+    double argument_step[kElpArgumentCount];
+    for (int j = 0; j < kElpArgumentCount; ++j) {
+        const double* c = kElpArguments[j];
+        argument_step[j] =
+            (c[1] + t * (2.0 * c[2] + t * (3.0 * c[3] + t * 4.0 * c[4]))) * step_centuries;
+    }
+    turn[0] = 0.0;
+    for (int i = 1; i < kNodeCount; ++i) {
+        const elp_step& step = kElpSteps[i - 1];
+        turn[i] = turn[step.parent] + step.multiple * argument_step[step.argument];
+    }
+}
+
+// One coordinate's series at the five instants t + k step (k = -2 ... 2) from its Taylor
+// expansion at t: with a = S sin(psi) + C cos(psi) and b = S cos(psi) - C sin(psi), the n-th
+// derivative over a step of sigma radians is sigma^n times a, b, -a, -b, a, ... The expansion to
+// the fifth order leaves out (2 sigma)^6 / 720 of a term at two steps: for steps of a quarter
+// day, 1e-6" for the largest terms (sigma under 0.06) and, summed over the fast combinations
+// (sigma up to 0.5, amplitudes of a few arcseconds at most), under 0.002". Each power of t is
+// summed on its own and joined with the powers of the instant's own t.
+void sum_spread(const elp_term* terms, const unsigned short (&end)[4], const rotation* nodes,
+                const double* turn, double t, double step_centuries, double out[5]) {
+    double total[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+    for (int power = 3; power >= 0; --power) {
+        const std::size_t first = power == 0 ? 0 : end[power - 1];
+        double d[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        for (std::size_t i = first; i < end[power]; ++i) {
+            const elp_term& term = terms[i];
+            const rotation& angle = nodes[term.combination];
+            const double sigma = turn[term.combination];
+            const double a = term.sine * angle.sine + term.cosine * angle.cosine;
+            const double b = term.sine * angle.cosine - term.cosine * angle.sine;
+            const double sigma2 = sigma * sigma;
+            const double sb = sigma * b;
+            d[0] += a;
+            d[1] += sb;
+            d[2] += sigma2 * a;
+            d[3] += sigma2 * sb;
+            d[4] += (sigma2 * sigma2) * a;
+            d[5] += (sigma2 * sigma2) * sb;
+        }
+        for (int k = -2; k <= 2; ++k) {
+            const double x = k;
+            const double value =
+                d[0] + x * (d[1] - x * (d[2] / 2.0 +
+                                        x * (d[3] / 6.0 - x * (d[4] / 24.0 + x * d[5] / 120.0))));
+            const double tk = t + x * step_centuries;
+            total[k + 2] = total[k + 2] * tk + value;
+        }
+    }
+    for (int k = 0; k < 5; ++k) out[k] = total[k];
+}
+
 }  // namespace
+
+void moon_geocentric_spread(double jd_tt, double step_days, lunar_position out[5]) {
+    const double t = julian_centuries(jd_tt);
+    const double step = step_days / kDaysPerJulianCentury;
+    rotation nodes[kNodeCount];
+    combinations(t, kNodeCount, nodes);
+    double turn[kNodeCount];
+    step_angles(t, step, turn);
+    double longitude[5], latitude[5], distance[5];
+    sum_spread(kMoonLongitude, kMoonLongitudeEnd, nodes, turn, t, step, longitude);
+    sum_spread(kMoonLatitude, kMoonLatitudeEnd, nodes, turn, t, step, latitude);
+    sum_spread(kMoonDistance, kMoonDistanceEnd, nodes, turn, t, step, distance);
+    for (int k = 0; k < 5; ++k) {
+        const double tk = t + (k - 2) * step;
+        out[k] = {longitude_of_date(tk, longitude[k]), latitude[k] / kArcsecondsPerDegree,
+                  distance[k]};
+    }
+}
 
 lunar_position moon_geocentric(double jd_tt) {
     const double t = julian_centuries(jd_tt);

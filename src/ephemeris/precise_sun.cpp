@@ -43,21 +43,40 @@ constexpr double kLunarFrequency = 77713.77146812050;  // radians per Julian mil
 
 }  // namespace
 
-double sun_geometric_longitude(double jd_tt) {
-    const double centuries = (jd_tt - kJ2000) / kDaysPerJulianCentury;
+namespace {
+
+// The geometric longitude from VSOP87's, in degrees, at T centuries.
+double to_geometric(double dynamical_radians, double centuries) {
     const double degrees = std::fmod(
-        earth_dynamical_longitude(jd_tt) * kRadToDeg + 180.0 +
+        dynamical_radians * kRadToDeg + 180.0 +
             (precession_correction(centuries) + kFrameTie + kFrameDrift * centuries) * kArcsecond,
         360.0);
     return degrees < 0.0 ? degrees + 360.0 : degrees;
 }
 
-double sun_apparent_longitude(double jd_tt) {
-    const double radius = earth_radius(jd_tt);
+}  // namespace
+
+void sun_geometric_spread(double jd_tt, double step_days, double out[3]) {
+    double dynamical[3];
+    earth_dynamical_longitude_spread(jd_tt, step_days, dynamical);
+    for (int k = 0; k < 3; ++k) {
+        const double jd = jd_tt + (k - 1) * step_days;
+        out[k] = to_geometric(dynamical[k], (jd - kJ2000) / kDaysPerJulianCentury);
+    }
+}
+
+double sun_aberration(double jd_tt, double radius) {
     const double lunar_argument = kLunarPhase + kLunarFrequency * vsop87_millennia(jd_tt);
     TSUKIHI_TRIG_CALL(lunar_argument);
-    const double aberration =
-        solar_aberration(radius) + kLunarAmplitude * radius * std::sin(lunar_argument);
+    return solar_aberration(radius) + kLunarAmplitude * radius * std::sin(lunar_argument);
+}
+
+double sun_geometric_longitude(double jd_tt) {
+    return to_geometric(earth_dynamical_longitude(jd_tt), (jd_tt - kJ2000) / kDaysPerJulianCentury);
+}
+
+double sun_apparent_longitude(double jd_tt) {
+    const double aberration = sun_aberration(jd_tt, earth_radius(jd_tt));
     // Nutation and aberration stay under 0.011 degree: a turn taken off or added at most once
     // brings the sum back into [0, 360).
     double apparent =

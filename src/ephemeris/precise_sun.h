@@ -15,4 +15,12 @@ double sun_geometric_longitude(double jd_tt);
 // longitude and the annual aberration.
 double sun_apparent_longitude(double jd_tt);
 
+// sun_geometric_longitude at jd_tt - step_days, jd_tt and jd_tt + step_days (out[0] to out[2]),
+// for a step of up to half a day: within 1e-4" of it at each (vsop87_earth.h).
+void sun_geometric_spread(double jd_tt, double step_days, double out[3]);
+
+// The annual aberration in longitude, degrees, at jd_tt and the Earth's distance radius (AU): the
+// one that sun_apparent_longitude adds.
+double sun_aberration(double jd_tt, double radius);
+
 }  // namespace tsukihi

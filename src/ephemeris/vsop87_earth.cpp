@@ -42,6 +42,45 @@ double sum_series(const vsop87_term* terms, const unsigned short (&end)[6], doub
     return total;
 }
 
+// A series at tau - step, tau and tau + step from its expansion at tau: each term A cos(psi)
+// with its step sigma = C step gives A (cos psi, -sigma sin psi, -sigma^2 cos psi,
+// sigma^3 sin psi) as its derivatives over a step. The fourth order left out is A sigma^4 / 24:
+// for a step of half a day, 3e-5" for the fastest term of size (the Moon's monthly pull on the
+// Earth, sigma 0.11) and less for every other.
+void sum_spread(const vsop87_term* terms, const unsigned short (&end)[6], double tau, double step,
+                double out[3]) {
+    double total[3] = {0.0, 0.0, 0.0};
+    for (int power = 5; power >= 0; --power) {
+        const std::size_t first = power == 0 ? 0 : end[power - 1];
+        double d[4] = {0.0, 0.0, 0.0, 0.0};
+        for (std::size_t i = first; i < end[power]; ++i) {
+            const double argument = terms[i].phase + terms[i].frequency * tau;
+            const double sigma = terms[i].frequency * step;
+            TSUKIHI_TRIG_CALL(argument);
+            TSUKIHI_TRIG_CALL(argument);
+            double sine, cosine;
+#if defined(__GLIBC__)
+            ::sincos(argument, &sine, &cosine);
+#else
+            sine = std::sin(argument);
+            cosine = std::cos(argument);
+#endif
+            const double a = terms[i].amplitude * cosine;
+            const double b = terms[i].amplitude * sigma * sine;
+            d[0] += a;
+            d[1] += b;
+            d[2] += sigma * sigma * a;
+            d[3] += sigma * sigma * b;
+        }
+        for (int k = -1; k <= 1; ++k) {
+            const double x = k;
+            const double value = d[0] - x * (d[1] + x * (d[2] / 2.0 - x * d[3] / 6.0));
+            total[k + 1] = total[k + 1] * (tau + x * step) + value;
+        }
+    }
+    for (int k = 0; k < 3; ++k) out[k] = total[k];
+}
+
 static_assert(kEarthLongitudeEnd[5] == sizeof kEarthLongitude / sizeof kEarthLongitude[0]);
 static_assert(kEarthLatitudeEnd[5] == sizeof kEarthLatitude / sizeof kEarthLatitude[0]);
 static_assert(kEarthRadiusEnd[5] == sizeof kEarthRadius / sizeof kEarthRadius[0]);
@@ -76,6 +115,16 @@ double earth_heliocentric_longitude(double jd_tt) {
 
 double earth_dynamical_longitude(double jd_tt) {
     return sum_series(kEarthLongitude, kEarthLongitudeEnd, vsop87_millennia(jd_tt));
+}
+
+void earth_dynamical_longitude_spread(double jd_tt, double step_days, double out[3]) {
+    sum_spread(kEarthLongitude, kEarthLongitudeEnd, vsop87_millennia(jd_tt),
+               step_days / kDaysPerJulianMillennium, out);
+}
+
+void earth_radius_spread(double jd_tt, double step_days, double out[3]) {
+    sum_spread(kEarthRadius, kEarthRadiusEnd, vsop87_millennia(jd_tt),
+               step_days / kDaysPerJulianMillennium, out);
 }
 
 double earth_radius(double jd_tt) {

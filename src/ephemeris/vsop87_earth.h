@@ -33,4 +33,11 @@ double earth_radius(double jd_tt);
 // century) the theory carries in its secular terms.
 double earth_dynamical_longitude(double jd_tt);
 
+// earth_dynamical_longitude at jd_tt - step_days, jd_tt and jd_tt + step_days (out[0] to out[2])
+// for a step of up to half a day, from the series and their derivatives at jd_tt: one sine and
+// cosine a term for the three, within 1e-4" of earth_dynamical_longitude at each.
+void earth_dynamical_longitude_spread(double jd_tt, double step_days, double out[3]);
+// The same for earth_radius.
+void earth_radius_spread(double jd_tt, double step_days, double out[3]);
+
 }  // namespace tsukihi

@@ -19,8 +19,9 @@ namespace tsukihi {
 namespace {
 
 // The size of tsukihi_day in its first version: a host's struct must hold at least that.
-constexpr std::uint32_t kFirstDaySize = 240;
-static_assert(sizeof(tsukihi_day) >= kFirstDaySize);
+constexpr std::uint32_t kFirstDaySize = TSUKIHI_DAY_SIZE_V1;
+static_assert(offsetof(tsukihi_day, twilights) == kFirstDaySize);
+static_assert(sizeof(tsukihi_day) == TSUKIHI_DAY_SIZE_V2);
 static_assert(sizeof(tsukihi_event) == 24 && offsetof(tsukihi_day, events) == 8 &&
                   offsetof(tsukihi_day, term_hours) == 208,
               "the layout of the public structs is part of the ABI");
@@ -189,8 +190,11 @@ int32_t TSUKIHI_CALL tsukihi_compute_day(double latitude, double longitude, doub
         check_day(latitude, longitude, height, year, month, day, utc_offset_hours, result);
     if (code != TSUKIHI_OK) return code;
 
-    const almanac_day a = compute_almanac_day(observer{latitude, longitude, height},
-                                              civil_frame(year, month, day, utc_offset_hours));
+    // The twilights and the day length only for a host whose struct reaches them.
+    const bool twilights = result->size > TSUKIHI_DAY_SIZE_V1;
+    const almanac_day a =
+        compute_almanac_day(observer{latitude, longitude, height},
+                            civil_frame(year, month, day, utc_offset_hours), twilights);
     tsukihi_day out;
     std::memset(&out, 0, sizeof out);
     const std::uint32_t size =
@@ -208,6 +212,15 @@ int32_t TSUKIHI_CALL tsukihi_compute_day(double latitude, double longitude, doub
     out.phase_hours = a.phase_hours;
     out.moon_age = a.moon_age;
     out.illuminated = a.illuminated;
+    if (twilights) {
+        for (int i = 0; i < kDayTwilights; ++i) {
+            out.twilights[i].status = static_cast<int32_t>(a.twilights[i].status);
+            out.twilights[i].hours = a.twilights[i].hours;
+            out.twilights[i].angle = a.twilights[i].angle;
+        }
+        out.day_length = a.day_length;
+        out.day_length_change = a.day_length_change;
+    }
     std::memcpy(result, &out, size);
     return TSUKIHI_OK;
 }

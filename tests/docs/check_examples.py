@@ -88,6 +88,7 @@ def environment(home):
 
 
 class Examples(unittest.TestCase):
+    maxDiff = None
     def setUp(self):
         self.work = tempfile.TemporaryDirectory()
         self.home = Path(self.work.name)

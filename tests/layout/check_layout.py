@@ -147,7 +147,10 @@ def check_python(structs, constants, repository: Path) -> None:
            day.index("events[0].status"))
 
     where = "python"
-    expect(where, "DAY_SIZE", n.DAY_SIZE, structs["tsukihi_day"]["sizeof"])
+    # The size the binding passes, the first version's, and the whole struct's that it lays out.
+    expect(where, "DAY_SIZE", n.DAY_SIZE, constants["TSUKIHI_DAY_SIZE_V1"])
+    expect(where, "DAY_FULL_SIZE", n.DAY_FULL_SIZE, structs["tsukihi_day"]["sizeof"])
+    expect(where, "DAY_FULL_SIZE", n.DAY_FULL_SIZE, constants["TSUKIHI_DAY_SIZE_V2"])
     expect(where, "POSITION_SIZE", n.POSITION_SIZE, structs["tsukihi_position"]["sizeof"])
     expect(where, "ctypes.sizeof(CalendarRun)", ctypes.sizeof(n.CalendarRun),
            constants["TSUKIHI_MAX_CALENDAR_DAYS"] * structs["tsukihi_calendar"]["sizeof"])
@@ -163,6 +166,7 @@ def check_python(structs, constants, repository: Path) -> None:
                         ("NO_PHASE", "TSUKIHI_PHASE_NONE")):
         expect(where, mine, getattr(n, mine), constants[macro])
     check_names(where, "EVENTS", n.EVENTS, constants, "TSUKIHI_EVENT_", str.upper)
+    check_names(where, "TWILIGHTS", n.TWILIGHTS, constants, "TSUKIHI_TWILIGHT_", str.upper)
     check_names(where, "STATUSES", n.STATUSES, constants, "TSUKIHI_STATUS_", str.upper)
     check_names(where, "PHASES", n.PHASES, constants, "TSUKIHI_PHASE_", str.upper)
     check_entry_kinds(where, n.ENTRY_KINDS, constants)
@@ -232,6 +236,8 @@ def check_javascript(structs, constants, repository: Path) -> None:
     seasonal = next(f for f in structs["tsukihi_calendar"]["fields"] if f["name"] == "seasonal")
     expect(where, "SEASONAL_SLOTS", number("SEASONAL_SLOTS"), seasonal["count"])
     expect(where, "INT32_SIZE", number("INT32_SIZE"), 4)
+    # The size the module passes, the first version's (LAYOUT.day.sizeof is the whole struct's).
+    expect(where, "DAY_SIZE", number("DAY_SIZE"), constants["TSUKIHI_DAY_SIZE_V1"])
     expect(where, "DOUBLE_SIZE", number("DOUBLE_SIZE"), 8)
     for mine, macro in (("MAX_TERMS", "TSUKIHI_TERMS_PER_YEAR"),
                         ("MAX_PHASES", "TSUKIHI_MAX_PHASES_PER_YEAR"),

@@ -175,10 +175,11 @@ def main():
         print(f"  {name:17} {same} of {n} ({100.0 * same / max(n, 1):.2f} %)")
     for w in worst[:10]:
         print("  differs:", w)
-    # The short series of the rules put the Sun within about half a second of PyEphem and the
-    # Moon within one or two, so about 1 % of the minutes of 1901-2030 fall on the other side of
-    # a minute's boundary (1000 cases: 99.07 %); after 2030 the two Delta T extrapolations part
-    # as well (97.2 %). The gates leave room for the sample.
+    # The day's precise positions, seen from the WGS 84 ellipsoid, put the times within a fraction
+    # of a second of PyEphem's up to 2030, so a minute differs only where PyEphem's own, shorter
+    # series put an instant on the other side of its boundary (1000 cases: 99.94 %; 99.07 % on
+    # the library's short series before the precise positions); after 2030 the two
+    # Delta T extrapolations part (97.7 %). The gates leave room for the sample.
     observed = by_era["1901-2030"]
     ok = (same_status >= 0.999 * statuses and observed[1] >= 0.985 * observed[0] and
           same_minute >= 0.975 * times)

@@ -543,7 +543,7 @@ def _day(d: datetime.date, offset: float, values: Tuple[Any, ...]) -> Day:
     events = [_event(values[k], values[k + 2], values[k + 3], midnight)
               for k in range(first, last, 4)]
     weekday = values[1]
-    term, phase, term_hours, phase_hours, moon_age, illuminated = values[last:]
+    term, phase, term_hours, phase_hours, moon_age, illuminated = values[last:last + 6]
     has_term, has_phase = term != _native.NO_TERM, phase != _native.NO_PHASE
     return Day(d, offset, weekday, *events,  # the order of Day's fields: checked above
                term if has_term else None, term_hours if has_term else None,

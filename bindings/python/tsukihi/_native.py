@@ -32,10 +32,17 @@ PHASES = ("new", "first_quarter", "full", "last_quarter")
 NO_TERM = -1
 NO_PHASE = -1
 
-# The first version's size of tsukihi_day: the library refuses a smaller struct. This size, the
-# Structures and the struct formats below and the header's constants repeated in this module are
-# compared with the header's sizeof and offsetof by tests/layout/check_layout.py.
+# The six twilights in the order of tsukihi_day.twilights (TSUKIHI_TWILIGHT_CIVIL_DAWN = 0 ...).
+TWILIGHTS = ("civil_dawn", "civil_dusk", "nautical_dawn", "nautical_dusk", "astronomical_dawn",
+             "astronomical_dusk")
+
+# The sizes of tsukihi_day: the first version's (TSUKIHI_DAY_SIZE_V1; the library refuses a
+# smaller struct), which this module passes and whose fields it reads, and the whole struct's
+# (TSUKIHI_DAY_SIZE_V2, with the twilights and the day length), which Day and DAY_VALUES lay out.
+# These sizes, the Structures and the struct formats below and the header's constants repeated in
+# this module are compared with the header's sizeof and offsetof by tests/layout/check_layout.py.
 DAY_SIZE = 240
+DAY_FULL_SIZE = 400
 
 
 class Event(ctypes.Structure):
@@ -52,16 +59,20 @@ class Day(ctypes.Structure):
                 ("events", Event * len(EVENTS)), ("term", ctypes.c_int32),
                 ("phase", ctypes.c_int32), ("term_hours", ctypes.c_double),
                 ("phase_hours", ctypes.c_double), ("moon_age", ctypes.c_double),
-                ("illuminated", ctypes.c_double)]
+                ("illuminated", ctypes.c_double), ("twilights", Event * len(TWILIGHTS)),
+                ("day_length", ctypes.c_double), ("day_length_change", ctypes.c_double)]
 
 
-assert ctypes.sizeof(Day) == DAY_SIZE, "tsukihi_day's layout"
+assert ctypes.sizeof(Day) == DAY_FULL_SIZE, "tsukihi_day's layout"
+assert Day.twilights.offset == DAY_SIZE, "tsukihi_day's layout"
 
 # The same struct for reading it in one step (much faster than reading field by field through
 # ctypes): size, weekday; status, reserved, hours, angle of each event; term, phase,
-# term_hours, phase_hours, moon_age, illuminated.
-DAY_VALUES = struct.Struct("@Ii" + "iidd" * len(EVENTS) + "iidddd")
-assert DAY_VALUES.size == DAY_SIZE, "tsukihi_day's layout"
+# term_hours, phase_hours, moon_age, illuminated; status, reserved, hours, angle of each
+# twilight; day_length, day_length_change (left 0 by a call that passes DAY_SIZE).
+DAY_VALUES = struct.Struct("@Ii" + "iidd" * len(EVENTS) + "iidddd" + "iidd" * len(TWILIGHTS) +
+                           "dd")
+assert DAY_VALUES.size == DAY_FULL_SIZE, "tsukihi_day's layout"
 FIRST_EVENT = 2  # the index of the first event's status in DAY_VALUES
 
 
