@@ -123,8 +123,8 @@ int main() {
     // The README's London day: sunrise at 4.7163 h of UTC+01:00.
     const auto summer = tsukihi::compute_day(london, 2026y / June / 21, hours{1});
     check(summer && summer->sunrise.at &&
-              date::format("%F %T", *summer->sunrise.at) == "2026-06-21 03:42:59",
-          "London sunrise at 03:42:59 UTC");
+              date::format("%F %T", *summer->sunrise.at) == "2026-06-21 03:42:58",
+          "London sunrise at 03:42:58 UTC");
     check(summer && summer->term && summer->term->name() == "夏至" &&
               summer->term->name_en() == "Summer solstice",
           "London's term");
