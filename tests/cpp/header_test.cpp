@@ -120,7 +120,7 @@ int main() {
     };
     for (const day_case& c : cases) same_day_as_c(c);
 
-    // The README's London day: sunrise at 4.7163 h of UTC+01:00.
+    // The README's London day: sunrise at 4.7162 h of UTC+01:00.
     const auto summer = tsukihi::compute_day(london, 2026y / June / 21, hours{1});
     check(summer && summer->sunrise.at &&
               date::format("%F %T", *summer->sunrise.at) == "2026-06-21 03:42:58",
