@@ -160,8 +160,7 @@ TEST(TermsAndPhases, ClockChangesOnTheirDates) {
 TEST(CalendarList, Year2026) {
     const Result r = run({"calendar", "2026", "--format", "csv"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(
-        r.out.starts_with("date,time,hours,kind,name_ja,name_en,utc_offset,visible\n"));
+    EXPECT_TRUE(r.out.starts_with("date,time,hours,kind,name_ja,name_en,utc_offset,visible\n"));
     for (const auto& row : csv_rows(r.out)) {
         // The offset of the clock beside every time; none beside a date without one.
         EXPECT_EQ(row.at("utc_offset"), row.at("time").empty() ? "" : "+09:00") << row.at("date");
@@ -245,8 +244,8 @@ TEST(CalendarList, Eclipses) {
           {"2026-08-28", "00:13", "部分月食", "Partial lunar eclipse", "yes"}}},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"calendar", "2026", "--kinds", "eclipse", "--format",
-                                         "csv"};
+        std::vector<std::string> args = {"calendar", "2026",     "--kinds",
+                                         "eclipse",  "--format", "csv"};
         args.insert(args.end(), c.clock.begin(), c.clock.end());
         const Result r = run(args);
         ASSERT_EQ(r.status, 0) << r.err;
@@ -269,7 +268,8 @@ TEST(CalendarList, Eclipses) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const std::string& local = eclipses[i].at("greatest_local");  // ...T20:33:42+09:00
             const int seconds = std::stoi(local.substr(11, 2)) * 3600 +
-                                std::stoi(local.substr(14, 2)) * 60 + std::stoi(local.substr(17, 2));
+                                std::stoi(local.substr(14, 2)) * 60 +
+                                std::stoi(local.substr(17, 2));
             const int minutes = (seconds + 30) / 60;
             EXPECT_EQ(rows[i].at("time"), hhmm(minutes / 60.0)) << local;
             EXPECT_EQ(rows[i].at("visible"), eclipses[i].at("visible") == "1" ? "yes" : "no");
@@ -277,8 +277,8 @@ TEST(CalendarList, Eclipses) {
     }
 
     // JSON: the place, and `visible` on the eclipse entries only.
-    const Result j = run({"calendar", "2026", "--kinds", "eclipse,holiday", "--place", "tokyo",
-                          "--format", "json"});
+    const Result j = run(
+        {"calendar", "2026", "--kinds", "eclipse,holiday", "--place", "tokyo", "--format", "json"});
     ASSERT_EQ(j.status, 0) << j.err;
     const json root = json::parse(j.out);
     EXPECT_EQ(root["place"]["name"], "Tokyo");
