@@ -809,8 +809,9 @@
     const fig = $('moon-figure');
     fig.textContent = '';
     const seen = moonAsSeen(s, offset);
-    const label = t.moonPicture(Math.round(day.illuminated * 100), waxing(day), day.moonAge.toFixed(1)) +
-      (day.illuminated > 0.001 && day.illuminated < 0.999 ? t.limbSide(seen.side) : '');
+    const pct = Math.round(day.illuminated * 100);
+    // The lit side is named while the disc shows one: not at a new or a full moon.
+    const label = t.moonPicture(pct, waxing(day), day.moonAge.toFixed(1)) + (pct > 0 && pct < 100 ? t.limbSide(seen.side) : '');
     fig.appendChild(moonSvg(72, day.illuminated, waxing(day), s.latitude < 0, label, seen.turn));
     fig.appendChild(cell('figcaption', label, { 'aria-hidden': 'true' }));
   }

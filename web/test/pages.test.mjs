@@ -315,6 +315,11 @@ describe('the answer first, the pictures, the calendar', () => {
     assert.equal(items.length, 1);
     assert.ok(items[0].today);
     assert.match(items[0].text, /皆既月食.*2026-03-03 20:34.*この場所で見える/);
+    mkdirSync(SCREENSHOTS, { recursive: true });
+    await page.setViewport({ width: 768, height: 1000 });
+    await page.screenshot({ path: join(SCREENSHOTS, 'tokyo-eclipse-768-first-screen.png') });
+    await page.setViewport({ width: 360, height: 800 });
+    await page.screenshot({ path: join(SCREENSHOTS, 'tokyo-eclipse-360.png'), fullPage: true });
     const list = await page.$$eval('#year-list tbody tr.eclipse', (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
     assert.deepEqual(list.map((r) => [r[0], r[1], r[3]]), [
       ['2026-02-17', '21:12', '金環日食'], ['2026-03-03', '20:34', '皆既月食'],
