@@ -7,6 +7,7 @@
 #include <map>
 #include <tuple>
 
+#include "eclipses.h"
 #include "io.h"
 #include "tsukihi.h"
 
@@ -37,6 +38,26 @@ long lunation(double jd_ut, int phase) {
 
 constexpr const char* kPhaseKeys[] = {"new", "first_quarter", "full", "last_quarter"};
 
+// The names of an eclipse as the Japanese almanac and the English catalogues call it.
+std::pair<const char*, const char*> eclipse_names(bool solar, int32_t type) {
+    switch (type) {
+        case TSUKIHI_ECLIPSE_PENUMBRAL:
+            return {"半影月食", "Penumbral lunar eclipse"};
+        case TSUKIHI_ECLIPSE_PARTIAL:
+            return solar ? std::pair{"部分日食", "Partial solar eclipse"}
+                         : std::pair{"部分月食", "Partial lunar eclipse"};
+        case TSUKIHI_ECLIPSE_ANNULAR:
+            return {"金環日食", "Annular solar eclipse"};
+        case TSUKIHI_ECLIPSE_TOTAL:
+            return solar ? std::pair{"皆既日食", "Total solar eclipse"}
+                         : std::pair{"皆既月食", "Total lunar eclipse"};
+        case TSUKIHI_ECLIPSE_HYBRID:
+            return {"金環皆既日食", "Hybrid solar eclipse"};
+        default:
+            return solar ? std::pair{"日食", "Solar eclipse"} : std::pair{"月食", "Lunar eclipse"};
+    }
+}
+
 bool wanted(const std::vector<EntryKind>& kinds, EntryKind kind) {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
@@ -53,6 +74,8 @@ const char* entry_kind_key(EntryKind kind) {
             return "phase";
         case EntryKind::kHoliday:
             return "holiday";
+        case EntryKind::kEclipse:
+            return "eclipse";
     }
     return "";
 }
@@ -92,7 +115,7 @@ std::vector<CalendarDay> calendar_days(Date from, int count) {
 }
 
 std::vector<CalendarEntry> calendar_year(int year, const TimeZone& zone,
-                                         const std::vector<EntryKind>& kinds) {
+                                         const std::vector<EntryKind>& kinds, const Place* place) {
     std::vector<CalendarEntry> entries;
     if (wanted(kinds, EntryKind::kHoliday) || wanted(kinds, EntryKind::kSeasonal)) {
         std::vector<tsukihi_calendar_entry> buffer(TSUKIHI_MAX_CALENDAR_ENTRIES);
@@ -109,7 +132,8 @@ std::vector<CalendarEntry> calendar_year(int year, const TimeZone& zone,
             const int n = ++occurrences[{e.kind, e.what}];
             entries.push_back({kind, Date{e.year, e.month, e.day}, std::nullopt,
                                name_of(names, e.what, false), name_of(names, e.what, true),
-                               fmt::format("{}-{}-{}-{}", entry_kind_key(kind), year, e.what, n)});
+                               fmt::format("{}-{}-{}-{}", entry_kind_key(kind), year, e.what, n),
+                               std::nullopt});
         }
     }
     if (wanted(kinds, EntryKind::kTerm)) {
@@ -118,7 +142,7 @@ std::vector<CalendarEntry> calendar_year(int year, const TimeZone& zone,
             // are 雑節, listed by date with the others.
             if (t.term.degree % 15 != 0) continue;
             entries.push_back({EntryKind::kTerm, t.when.date, t.when, t.term.name, t.term.name_en,
-                               fmt::format("term-{}-{}", year, t.term.degree)});
+                               fmt::format("term-{}-{}", year, t.term.degree), std::nullopt});
         }
     }
     if (wanted(kinds, EntryKind::kPhase)) {
@@ -129,7 +153,32 @@ std::vector<CalendarEntry> calendar_year(int year, const TimeZone& zone,
             entries.push_back({EntryKind::kPhase, p.when.date, p.when, name ? name : "",
                                name_en ? name_en : "",
                                fmt::format("phase-{}-lunation{}", kPhaseKeys[phase],
-                                           lunation(p.when.jd_ut, phase))});
+                                           lunation(p.when.jd_ut, phase)),
+                               std::nullopt});
+        }
+    }
+    if (wanted(kinds, EntryKind::kEclipse)) {
+        for (const Eclipse& e : year_eclipses(year, zone, place)) {
+            const int offset = utc_offset_at_instant(
+                zone, static_cast<std::int64_t>(std::floor((e.greatest - 2440587.5) * 86400.0)));
+            tsukihi_instant t{};
+            check(tsukihi_civil_time(e.greatest, offset / 3600.0, &t), Date{year, 1, 1});
+            const Instant when{Date{t.year, t.month, t.day}, t.hours, offset, e.greatest};
+            const auto [name, name_en] = eclipse_names(e.solar, e.type);
+            // The key names the eclipse by its date of greatest eclipse in UT, the same on
+            // every clock.
+            tsukihi_instant ut{};
+            check(tsukihi_civil_time(e.greatest, 0.0, &ut), Date{year, 1, 1});
+            CalendarEntry entry{EntryKind::kEclipse,
+                                when.date,
+                                when,
+                                name,
+                                name_en,
+                                fmt::format("eclipse-{}-{:04}{:02}{:02}",
+                                            e.solar ? "solar" : "lunar", ut.year, ut.month, ut.day),
+                                std::nullopt};
+            if (e.has_local) entry.visible = e.local.visible != 0;
+            entries.push_back(std::move(entry));
         }
     }
     // By date; within a date the holidays and 雑節 (in the library's order) before the timed

@@ -77,6 +77,8 @@ const char* kind_description(EntryKind kind) {
             return "principal phase of the Moon";
         case EntryKind::kHoliday:
             return "national holiday of Japan (国民の祝日・休日)";
+        case EntryKind::kEclipse:
+            return "eclipse, at its greatest (食の最大)";
     }
     return "";
 }
@@ -84,7 +86,7 @@ const char* kind_description(EntryKind kind) {
 }  // namespace
 
 std::string calendar_ics(int year, const TimeZone& zone, const std::vector<CalendarEntry>& entries,
-                         const std::string& version, std::int64_t stamp) {
+                         const std::string& version, std::int64_t stamp, const Place* place) {
     std::string out;
     add_line(out, "BEGIN:VCALENDAR");
     add_line(out, "VERSION:2.0");
@@ -106,6 +108,10 @@ std::string calendar_ics(int year, const TimeZone& zone, const std::vector<Calen
             const std::string clock =
                 zone.is_jst ? "JST" : fmt::format("UTC{}", offset_text(e.when->utc_offset));
             description += fmt::format(", {} {} {}", to_string(e.date), hhmm(e.when->hours), clock);
+            if (e.visible && place) {
+                description += fmt::format(", {} from {}", *e.visible ? "visible" : "not visible",
+                                           place->name);
+            }
         } else {
             add_line(out, "DTSTART;VALUE=DATE:" + date_value(e.date));
             add_line(out, "DTEND;VALUE=DATE:" + date_value(next_day(e.date)));

@@ -160,14 +160,15 @@ void add_subcommands(CLI::App& app, Options& o, Parser& p) {
         ->type_name("YYYY");
     p.calendar_cmd = app.add_subcommand(
         "calendar",
-        "The Japanese calendar of a year: solar terms, 雑節, principal phases and national "
-        "holidays in date order (--format ics for calendar programs)");
+        "The Japanese calendar of a year: solar terms, 雑節, principal phases, national "
+        "holidays and eclipses in date order (--format ics for calendar programs; with a place, "
+        "whether it sees each eclipse)");
     p.calendar_cmd->add_option("YEAR", o.year, "The year, default this year on the clock used")
         ->type_name("YYYY");
     p.kinds = p.calendar_cmd
                   ->add_option("--kinds", o.kinds,
                                "What to list, comma-separated: term, seasonal, phase, "
-                               "holiday (default all)")
+                               "holiday, eclipse (default all)")
                   ->type_name("LIST");
     p.chart_cmd = app.add_subcommand("chart", "An SVG picture of the year's days and nights");
     p.chart_cmd->add_option("YEAR", o.year, "The year")->type_name("YYYY")->required();

@@ -692,37 +692,46 @@ std::string phases_json(int year, const TimeZone& zone, const std::vector<PhaseI
     return root.dump(2) + "\n";
 }
 
-std::string calendar_text(int year, const TimeZone& zone,
-                          const std::vector<CalendarEntry>& entries) {
+std::string calendar_text(int year, const TimeZone& zone, const std::vector<CalendarEntry>& entries,
+                          const Place* place) {
     std::string out = fmt::format(
-        "The Japanese calendar of {}: solar terms, 雑節, principal phases of the Moon and national "
-        "holidays (times {}; holidays and 雑節 on Japan's dates)\n\n",
-        year, zone.label());
+        "The Japanese calendar of {}: solar terms, 雑節, principal phases of the Moon, national "
+        "holidays and eclipses (times {}; eclipses at greatest eclipse{}; holidays and 雑節 on "
+        "Japan's dates)\n\n",
+        year, zone.label(), place ? fmt::format(", seen from {}", place->name) : "");
     for (const CalendarEntry& e : entries) {
         std::string line = fmt::format("{}  {}  {:<5}  {:<8}  {:<14}  {}", to_string(e.date),
                                        weekday_short(e.date), e.when ? hhmm(e.when->hours) : "",
                                        entry_kind_key(e.kind), e.name, e.name_en);
+        if (e.visible) line += *e.visible ? " (visible)" : " (not visible)";
         out += line + "\n";
     }
     return out;
 }
 
 std::string calendar_csv(const std::vector<CalendarEntry>& entries) {
-    std::string out = "date,time,hours,kind,name_ja,name_en,utc_offset\n";
+    std::string out = "date,time,hours,kind,name_ja,name_en,utc_offset,visible\n";
     for (const CalendarEntry& e : entries) {
-        out += fmt::format("{},{},{},{},{},{},{}\n", to_string(e.date),
+        out += fmt::format("{},{},{},{},{},{},{},{}\n", to_string(e.date),
                            e.when ? hhmm(e.when->hours) : "", e.when ? number(e.when->hours) : "",
                            entry_kind_key(e.kind), csv_field(e.name), csv_field(e.name_en),
-                           e.when ? offset_text(e.when->utc_offset) : "");
+                           e.when ? offset_text(e.when->utc_offset) : "",
+                           e.visible ? (*e.visible ? "yes" : "no") : "");
     }
     return out;
 }
 
-std::string calendar_json(int year, const TimeZone& zone,
-                          const std::vector<CalendarEntry>& entries) {
+std::string calendar_json(int year, const TimeZone& zone, const std::vector<CalendarEntry>& entries,
+                          const Place* place) {
     ordered_json root;
     root["year"] = year;
     root["time_zone"] = zone.label();
+    if (place) {
+        root["place"] = {{"name", place->name},
+                         {"latitude", place->latitude},
+                         {"longitude", place->longitude},
+                         {"height", place->height}};
+    }
     root["entries"] = ordered_json::array();
     for (const CalendarEntry& e : entries) {
         ordered_json j;
@@ -734,6 +743,8 @@ std::string calendar_json(int year, const TimeZone& zone,
         j["kind"] = entry_kind_key(e.kind);
         j["name_ja"] = e.name;
         j["name_en"] = e.name_en;
+        // An eclipse seen from a place: whether the place sees it.
+        if (e.visible) j["visible"] = *e.visible;
         root["entries"].push_back(j);
     }
     return root.dump(2) + "\n";

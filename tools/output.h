@@ -111,13 +111,14 @@ std::string now_text(const Place& place, const NowView& now);
 std::string now_csv(const NowView& now);
 std::string now_json(const Place& place, const NowView& now);
 
-// The year's list of the calendar (CSV: date,time,hours,kind,name_ja,name_en,utc_offset; the
-// offset empty for an entry without a time).
-std::string calendar_text(int year, const TimeZone& zone,
-                          const std::vector<CalendarEntry>& entries);
+// The year's list of the calendar (CSV: date,time,hours,kind,name_ja,name_en,utc_offset,visible;
+// the offset empty for an entry without a time; visible, yes or no, for an eclipse with a place
+// given, empty otherwise). `place`, where given, is the place the eclipses are seen from.
+std::string calendar_text(int year, const TimeZone& zone, const std::vector<CalendarEntry>& entries,
+                          const Place* place = nullptr);
 std::string calendar_csv(const std::vector<CalendarEntry>& entries);
-std::string calendar_json(int year, const TimeZone& zone,
-                          const std::vector<CalendarEntry>& entries);
+std::string calendar_json(int year, const TimeZone& zone, const std::vector<CalendarEntry>& entries,
+                          const Place* place = nullptr);
 
 // The raw results of the four exports for a date (`day --raw-exports`).
 std::string raw_exports_text(const Place& place, const Date& date, const RawExports& raw);

@@ -129,6 +129,76 @@ export interface Instant {
   at: Date;
 }
 
+export type EclipseType = 'penumbral' | 'partial' | 'annular' | 'total' | 'hybrid';
+export type LunarContactName = 'p1' | 'u1' | 'u2' | 'greatest' | 'u3' | 'u4' | 'p4';
+export type SolarContactName = 'first' | 'second' | 'maximum' | 'third' | 'last';
+
+/** The clock of a list: a UTC offset in hours (default 9, JST), or an IANA time zone whose offset in force at each instant is taken. */
+export type ClockOptions = { utcOffset?: number; timeZone?: undefined } | { timeZone: string; utcOffset?: undefined };
+
+interface EclipseBase {
+  /** 部分日食, 金環日食, 皆既日食, 金環皆既日食, 半影月食, 部分月食, 皆既月食. */
+  name: string;
+  nameEn: string;
+  type: EclipseType;
+  /** Greatest eclipse on the clock asked for. */
+  greatest: Instant;
+  /** The instant of greatest eclipse. */
+  at: Date;
+  /** The Julian Day (UT) of greatest eclipse. */
+  jdUt: number;
+  /** The shadow's axis (solar) or the Moon's centre (lunar) from the Earth's centre or the shadow's axis at greatest, Earth radii, + north. */
+  gamma: number;
+}
+
+export interface SolarEclipse extends EclipseBase {
+  kind: 'solar';
+  /** As the eclipse catalogues give it. */
+  magnitude: number;
+  /** Whether the shadow's axis meets the Earth. */
+  central: boolean;
+  /** The place of greatest eclipse, degrees north and east. */
+  latitude: number;
+  longitude: number;
+}
+
+export interface LunarEclipse extends EclipseBase {
+  kind: 'lunar';
+  /** Negative for a penumbral eclipse. */
+  umbralMagnitude: number;
+  penumbralMagnitude: number;
+  /** The contacts the type has, on the clock asked for. */
+  contacts: Partial<Record<LunarContactName, Instant>>;
+}
+
+export type Eclipse = SolarEclipse | LunarEclipse;
+
+/** A contact seen from a place: the instant's fields (at null for a solar contact with the Sun below the horizon), the body's refracted altitude and whether it is above the horizon. */
+export type EclipseContact = (Instant | { at: null }) & { altitude: number; above: boolean };
+
+export interface LocalEclipse {
+  kind: 'solar' | 'lunar';
+  /** Solar: as seen there ('none' when the eclipse misses the place); lunar: the eclipse's. */
+  type: EclipseType | 'none';
+  /** The body's refracted centre above the horizon some time between the first and last contacts. */
+  visible: boolean;
+  /** Solar: (r☉ + r☾ − d) / 2r☉ at the maximum; lunar: the umbral magnitude. */
+  magnitude: number;
+  /** Solar: the fraction of the Sun's disc covered at the maximum; lunar: 0. */
+  obscuration: number;
+  contacts: Partial<Record<SolarContactName | LunarContactName, EclipseContact>>;
+}
+
+export type LocalEclipseOptions = {
+  latitude: number;
+  longitude: number;
+  height?: number;
+} & ClockOptions & (
+  | { eclipse: Eclipse }
+  | { kind: 'solar' | 'lunar'; jdUt: number }
+  | { kind: 'solar' | 'lunar'; time: Date }
+);
+
 export interface Name {
   index: number;
   name: string;
@@ -265,6 +335,10 @@ export class Tsukihi {
   moonPhase(jdUt: number): { elongation: number; phaseAngle: number; illuminated: number };
   /** Where the Sun and the Moon stand at an instant for a place. */
   position(options: PositionOptions): Position;
+  /** The solar and lunar eclipses whose greatest eclipse falls in the year on the clock, in order of time. */
+  yearEclipses(year: number, options?: ClockOptions): Eclipse[];
+  /** What a place sees of an eclipse, its instants on the clock. */
+  localEclipse(options: LocalEclipseOptions): LocalEclipse;
   calendarDays(options: DateInput & { count?: number }): CalendarDay[];
   calendarYear(year: number): CalendarEntry[];
   calendarName(kind: CalendarNameKind, value: number, lang?: 'ja' | 'en'): string | null;
@@ -304,6 +378,9 @@ export function load(options?: LoadOptions): Promise<Tsukihi>;
 export const EVENTS: readonly EventName[];
 export const STATUSES: readonly Status[];
 export const PHASES: readonly PhaseKey[];
+export const LUNAR_CONTACTS: readonly LunarContactName[];
+/** By the library's contact index: null for the two slots a solar eclipse does not use. */
+export const SOLAR_CONTACTS: readonly (SolarContactName | null)[];
 
 /** Hours as "HH:MM", rounded to the nearest minute; null for a value that is not a finite number. */
 export function formatTime(hours: number | null): string | null;

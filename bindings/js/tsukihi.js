@@ -154,6 +154,24 @@ function utcOffsetOf(timeZone, year, month, day) {
   return offset;
 }
 
+// The eclipses: the kinds by TSUKIHI_ECLIPSE_ code, the contacts by TSUKIHI_CONTACT_ index (of a
+// lunar eclipse, and of a solar eclipse seen from a place; null for a slot it does not use), and
+// the names the Japanese almanac and the English catalogues give them.
+const ECLIPSE_TYPES = Object.freeze(['none', 'penumbral', 'partial', 'annular', 'total', 'hybrid']);
+const LUNAR_CONTACTS = Object.freeze(['p1', 'u1', 'u2', 'greatest', 'u3', 'u4', 'p4']);
+const SOLAR_CONTACTS = Object.freeze(['first', null, 'second', 'maximum', 'third', null, 'last']);
+const CONTACT_GREATEST = 3;
+const MAX_ECLIPSES = 5; // TSUKIHI_MAX_ECLIPSES_PER_YEAR
+const ECLIPSE_NAMES = Object.freeze({
+  'solar partial': ['部分日食', 'Partial solar eclipse'],
+  'solar annular': ['金環日食', 'Annular solar eclipse'],
+  'solar total': ['皆既日食', 'Total solar eclipse'],
+  'solar hybrid': ['金環皆既日食', 'Hybrid solar eclipse'],
+  'lunar penumbral': ['半影月食', 'Penumbral lunar eclipse'],
+  'lunar partial': ['部分月食', 'Partial lunar eclipse'],
+  'lunar total': ['皆既月食', 'Total lunar eclipse'],
+});
+
 const MS_PER_HOUR = 3600000;
 const MS_PER_DAY = 86400000;
 const UNIX_EPOCH_JD = 2440587.5; // the Julian Day of 1970-01-01 0h UTC
@@ -520,6 +538,138 @@ class Tsukihi {
     }));
   }
 
+  // The solar or lunar eclipses of a year at one UTC offset, as the library lists them.
+  eclipsesAt(solar, year, utcOffset) {
+    const L = solar ? LAYOUT.solar_eclipse : LAYOUT.lunar_eclipse;
+    const fn = solar ? this.raw.tsukihi_year_solar_eclipses : this.raw.tsukihi_year_lunar_eclipses;
+    return this.withBuffer(MAX_ECLIPSES * L.sizeof + COUNT_ROOM, (p) => {
+      const countAt = p + MAX_ECLIPSES * L.sizeof;
+      this.view().setUint32(p + L.size, L.sizeof, true);
+      this.check(fn(year, utcOffset, p, MAX_ECLIPSES, countAt));
+      const v = this.view();
+      const count = Math.min(v.getInt32(countAt, true), MAX_ECLIPSES);
+      const out = [];
+      for (let i = 0; i < count; ++i) {
+        const at = p + i * L.sizeof;
+        const type = ECLIPSE_TYPES[v.getInt32(at + L.type, true)] ?? 'none';
+        const e = { kind: solar ? 'solar' : 'lunar', type, gamma: v.getFloat64(at + L.gamma, true) };
+        if (solar) {
+          e.jdUt = v.getFloat64(at + L.greatest + LAYOUT.instant.jd_ut, true);
+          e.magnitude = v.getFloat64(at + L.magnitude, true);
+          e.central = v.getInt32(at + L.central, true) === 1;
+          e.latitude = v.getFloat64(at + L.latitude, true);
+          e.longitude = v.getFloat64(at + L.longitude, true);
+        } else {
+          e.umbralMagnitude = v.getFloat64(at + L.umbral_magnitude, true);
+          e.penumbralMagnitude = v.getFloat64(at + L.penumbral_magnitude, true);
+          e.contactJds = LUNAR_CONTACTS.map((_, k) => v.getFloat64(at + L.contacts + k * LAYOUT.instant.sizeof + LAYOUT.instant.jd_ut, true));
+          e.jdUt = e.contactJds[CONTACT_GREATEST];
+        }
+        out.push(e);
+      }
+      return out;
+    });
+  }
+
+  // The offset (hours) of a call's clock at an instant: options.utcOffset (default 9), or the
+  // offset of options.timeZone in force at that instant.
+  offsetAt(options, jdUt) {
+    const { timeZone, utcOffset } = options;
+    if (timeZone === undefined) return utcOffset ?? 9;
+    return offsetAtInstant(timeZone, Math.floor((jdUt - UNIX_EPOCH_JD) * MS_PER_DAY));
+  }
+
+  /**
+   * The solar and lunar eclipses whose greatest eclipse falls in the year on a clock, in order of
+   * time: options { utcOffset = 9 } or { timeZone } (each instant on the offset in force at it).
+   * Each: { kind: 'solar' | 'lunar', type, name, nameEn, greatest (an Instant on the clock), at
+   * (the Date of greatest eclipse), jdUt, gamma }, a solar one with magnitude, central, latitude
+   * and longitude of greatest eclipse, a lunar one with umbralMagnitude, penumbralMagnitude and
+   * contacts { p1, u1, u2, greatest, u3, u4, p4 } (Instants; those its type has).
+   */
+  yearEclipses(year, options = {}) {
+    checkInteger('year', year);
+    const { timeZone, utcOffset } = options;
+    if (timeZone !== undefined && utcOffset !== undefined) throw new TypeError('give utcOffset or timeZone, not both');
+    if (utcOffset !== undefined) checkNumber('utcOffset', utcOffset);
+    if (timeZone !== undefined && typeof timeZone !== 'string') throw new TypeError(`timeZone: expected a string, got ${typeof timeZone}`);
+    // On a zone's clock the year is listed at the offsets of its ends and its middle (a zone may
+    // change its offset at New Year) and an eclipse kept where its date, on the offset in force
+    // at its greatest eclipse, falls in the year, as the tsukihi program lists them.
+    const offsets = timeZone === undefined ? [utcOffset ?? 9]
+      : [...new Set([[1, 1], [7, 1], [12, 31]].map(([m, d]) => clockOffset({ timeZone }, year, m, d)))];
+    const found = [];
+    for (const offset of offsets) {
+      for (const solar of [true, false]) {
+        for (const e of this.eclipsesAt(solar, year, offset)) {
+          if (found.some((f) => Math.abs(f.jdUt - e.jdUt) < 1)) continue;
+          const greatest = this.civilTime(e.jdUt, this.offsetAt(options, e.jdUt));
+          if (greatest.year !== year) continue;
+          const [name, nameEn] = ECLIPSE_NAMES[`${e.kind} ${e.type}`] ?? ['', ''];
+          const { contactJds, ...rest } = e;
+          const eclipse = { ...rest, name, nameEn, greatest, at: greatest.at };
+          if (contactJds) {
+            eclipse.contacts = {};
+            contactJds.forEach((jd, k) => {
+              if (jd !== 0) eclipse.contacts[LUNAR_CONTACTS[k]] = this.civilTime(jd, this.offsetAt(options, jd));
+            });
+          }
+          found.push(eclipse);
+        }
+      }
+    }
+    return found.sort((a, b) => a.jdUt - b.jdUt);
+  }
+
+  /**
+   * What a place sees of an eclipse: options { latitude, longitude, height = 0, eclipse (one of
+   * yearEclipses) or kind ('solar' | 'lunar') with jdUt or time (a Date) near its new or full
+   * moon, utcOffset = 9 or timeZone }. Returns { kind, type (for the Sun as seen there, 'none'
+   * when the eclipse misses the place), visible, magnitude, obscuration, contacts } with contacts
+   * by name (solar: first, second, maximum, third, last; lunar: p1 ... p4 as yearEclipses), each
+   * { altitude, above, and the instant's fields (null for a solar contact with the Sun below the
+   * horizon) }, those the eclipse has there.
+   */
+  localEclipse(options) {
+    const { latitude, longitude, height = 0, eclipse } = options;
+    checkNumber('latitude', latitude);
+    checkNumber('longitude', longitude);
+    checkNumber('height', height);
+    const kind = eclipse?.kind ?? options.kind;
+    if (kind !== 'solar' && kind !== 'lunar') throw new TypeError(`kind: expected 'solar' or 'lunar', got ${kind}`);
+    let jdUt = eclipse?.jdUt ?? options.jdUt;
+    if (jdUt === undefined && options.time instanceof Date) jdUt = options.time.getTime() / MS_PER_DAY + UNIX_EPOCH_JD;
+    checkNumber('jdUt', jdUt);
+    const offset = this.offsetAt(options, jdUt);
+    checkNumber('utcOffset', offset);
+    const L = LAYOUT.local_eclipse;
+    const C = LAYOUT.eclipse_contact;
+    const solar = kind === 'solar';
+    return this.withBuffer(L.sizeof, (p) => {
+      this.view().setUint32(p + L.size, L.sizeof, true);
+      const fn = solar ? this.raw.tsukihi_local_solar_eclipse : this.raw.tsukihi_local_lunar_eclipse;
+      this.check(fn(latitude, longitude, height, jdUt, offset, p));
+      const v = this.view();
+      const contacts = {};
+      (solar ? SOLAR_CONTACTS : LUNAR_CONTACTS).forEach((name, k) => {
+        const at = p + L.contacts + k * C.sizeof;
+        const status = STATUSES[v.getInt32(at + C.status, true)];
+        if (name === null || status === 'none') return;
+        const jd = v.getFloat64(at + C.when + LAYOUT.instant.jd_ut, true);
+        const when = jd === 0 ? null : this.civilTime(jd, this.offsetAt(options, jd));
+        contacts[name] = { ...(when ?? { at: null }), altitude: v.getFloat64(at + C.altitude, true), above: status === 'ok' };
+      });
+      return {
+        kind,
+        type: ECLIPSE_TYPES[v.getInt32(p + L.type, true)] ?? 'none',
+        visible: v.getInt32(p + L.visible, true) === 1,
+        magnitude: v.getFloat64(p + L.magnitude, true),
+        obscuration: v.getFloat64(p + L.obscuration, true),
+        contacts,
+      };
+    });
+  }
+
   /** The Julian Day (UT) of an hour of a civil date: { date (or year, month, day), utcOffset = 9, hours = 0 }. */
   julianDay(options) {
     const { utcOffset = 9, hours = 0 } = options;
@@ -749,6 +899,8 @@ export {
   EVENTS,
   STATUSES,
   PHASES,
+  LUNAR_CONTACTS,
+  SOLAR_CONTACTS,
   formatTime,
   formatDate,
   parseDate,

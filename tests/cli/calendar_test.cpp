@@ -160,7 +160,7 @@ TEST(TermsAndPhases, ClockChangesOnTheirDates) {
 TEST(CalendarList, Year2026) {
     const Result r = run({"calendar", "2026", "--format", "csv"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.out.starts_with("date,time,hours,kind,name_ja,name_en,utc_offset\n"));
+    EXPECT_TRUE(r.out.starts_with("date,time,hours,kind,name_ja,name_en,utc_offset,visible\n"));
     for (const auto& row : csv_rows(r.out)) {
         // The offset of the clock beside every time; none beside a date without one.
         EXPECT_EQ(row.at("utc_offset"), row.at("time").empty() ? "" : "+09:00") << row.at("date");
@@ -192,7 +192,8 @@ TEST(CalendarList, Year2026) {
         EXPECT_LE(previous, row.at("date")) << "date order";
         previous = row.at("date");
         EXPECT_FALSE(row.at("name_en").empty()) << row.at("name_ja");
-        const bool timed = kind == "term" || kind == "phase";
+        const bool timed = kind == "term" || kind == "phase" || kind == "eclipse";
+        EXPECT_EQ(row.at("visible"), "") << "no place given";
         EXPECT_EQ(row.at("time").empty(), !timed) << row.at("date") << " " << row.at("name_ja");
         if (timed) {
             EXPECT_EQ(row.at("time"), hhmm(std::stod(row.at("hours"))));
@@ -205,7 +206,8 @@ TEST(CalendarList, Year2026) {
         EXPECT_TRUE(seen_seasonal.count(s)) << s.first << " " << s.second;
     EXPECT_EQ(kinds["term"], 24);  // the seasonal days at 27°, 80°, ... are listed as 雑節
     EXPECT_EQ(kinds["phase"], 50);
-    EXPECT_EQ(kinds.size(), 4u);
+    EXPECT_EQ(kinds["eclipse"], 4);
+    EXPECT_EQ(kinds.size(), 5u);
 
     // --kinds keeps those asked for, in every format.
     const Result only = run({"calendar", "2026", "--kinds", "holiday,phase", "--format", "json"});
@@ -214,6 +216,78 @@ TEST(CalendarList, Year2026) {
     const json only_json = json::parse(only.out);
     for (const json& e : only_json["entries"]) ++only_kinds[e["kind"]];
     EXPECT_EQ(only_kinds, (std::map<std::string, int>{{"holiday", 18}, {"phase", 50}}));
+}
+
+// The eclipse entries: each eclipse of the year at its greatest eclipse, the same eclipses and
+// instants as `tsukihi eclipses` gives (to the minute), named as the almanac names them; with a
+// place, whether it sees each. 2026 as seen from Tokyo: the total lunar eclipse of 3 March
+// (greatest 20:33:42 JST) is seen; the annular eclipse of 17 February (Antarctica), the total
+// eclipse of 12 August (Greenland, Iceland, Spain; after midnight in Japan) and the partial lunar
+// eclipse of 28 August (at 13:13 JST, the Moon down) are not.
+TEST(CalendarList, Eclipses) {
+    struct Case {
+        std::vector<std::string> clock;
+        std::vector<std::vector<std::string>> rows;  // date, time, name_ja, name_en, visible
+    };
+    const std::vector<Case> cases = {
+        {{"--place", "tokyo"},
+         {{"2026-02-17", "21:12", "金環日食", "Annular solar eclipse", "no"},
+          {"2026-03-03", "20:34", "皆既月食", "Total lunar eclipse", "yes"},
+          {"2026-08-13", "02:46", "皆既日食", "Total solar eclipse", "no"},
+          {"2026-08-28", "13:13", "部分月食", "Partial lunar eclipse", "no"}}},
+        // On New York's clock (daylight saving from 8 March) the total eclipse falls on 12 August;
+        // the lunar eclipse of 28 August at greatest is seen there before dawn (00:13 EDT).
+        {{"--tz", "America/New_York", "--lat", "40.71", "--lon", "-74.01"},
+         {{"2026-02-17", "07:12", "金環日食", "Annular solar eclipse", "no"},
+          {"2026-03-03", "06:34", "皆既月食", "Total lunar eclipse", "yes"},
+          {"2026-08-12", "13:46", "皆既日食", "Total solar eclipse", "yes"},
+          {"2026-08-28", "00:13", "部分月食", "Partial lunar eclipse", "yes"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"calendar", "2026",     "--kinds",
+                                         "eclipse",  "--format", "csv"};
+        args.insert(args.end(), c.clock.begin(), c.clock.end());
+        const Result r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto rows = csv_rows(r.out);
+        ASSERT_EQ(rows.size(), c.rows.size()) << r.out;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& row = rows[i];
+            EXPECT_EQ(row.at("kind"), "eclipse");
+            EXPECT_EQ((std::vector<std::string>{row.at("date"), row.at("time"), row.at("name_ja"),
+                                                row.at("name_en"), row.at("visible")}),
+                      c.rows[i]);
+        }
+        // The same instants as the eclipses' own list, to the minute.
+        args[0] = "eclipses";
+        args.erase(args.begin() + 2, args.begin() + 4);
+        const Result list = run(args);
+        ASSERT_EQ(list.status, 0) << list.err;
+        const auto eclipses = csv_rows(list.out);
+        ASSERT_EQ(eclipses.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::string& local = eclipses[i].at("greatest_local");  // ...T20:33:42+09:00
+            const int seconds = std::stoi(local.substr(11, 2)) * 3600 +
+                                std::stoi(local.substr(14, 2)) * 60 +
+                                std::stoi(local.substr(17, 2));
+            const int minutes = (seconds + 30) / 60;
+            EXPECT_EQ(rows[i].at("time"), hhmm(minutes / 60.0)) << local;
+            EXPECT_EQ(rows[i].at("visible"), eclipses[i].at("visible") == "1" ? "yes" : "no");
+        }
+    }
+
+    // JSON: the place, and `visible` on the eclipse entries only.
+    const Result j = run(
+        {"calendar", "2026", "--kinds", "eclipse,holiday", "--place", "tokyo", "--format", "json"});
+    ASSERT_EQ(j.status, 0) << j.err;
+    const json root = json::parse(j.out);
+    EXPECT_EQ(root["place"]["name"], "Tokyo");
+    int seen = 0;
+    for (const json& e : root["entries"]) {
+        EXPECT_EQ(e.contains("visible"), e["kind"] == "eclipse") << e.dump();
+        if (e["kind"] == "eclipse" && e["visible"] == true) ++seen;
+    }
+    EXPECT_EQ(seen, 1);
 }
 
 // The calendar of a date in the day view and in its CSV and JSON: 旧正月 (the published dates of

@@ -89,7 +89,8 @@ class IcsFile(unittest.TestCase):
                 # The comma before the time is escaped in the file and read back as one.
                 self.assertTrue(str(event["DESCRIPTION"]).endswith(
                     f', {row["date"]} {row["time"]} JST'), where)
-        self.assertEqual((kinds["holiday"], kinds["term"], kinds["phase"]), (18, 24, 50))
+        self.assertEqual((kinds["holiday"], kinds["term"], kinds["phase"], kinds["eclipse"]),
+                         (18, 24, 50, 4))
         self.assertGreater(kinds["seasonal"], 20)
         self.assertIn(b"\\, 2026-01-05 17:23 JST", self.data.replace(b"\r\n ", b""))
 
@@ -114,6 +115,34 @@ class IcsFile(unittest.TestCase):
         self.assertGreater(len(common), 70)
         for e in common:
             self.assertEqual(e.decoded("DTSTART"), by_uid[str(e["UID"])].decoded("DTSTART"))
+
+    def test_eclipses(self):
+        """The eclipses at greatest eclipse, to the minute in UTC, each saying whether the place
+        sees it; their UIDs stay the same with and without a place and on another clock."""
+        _, seen = events(run("calendar", "2026", "--format", "ics", "--kinds", "eclipse",
+                             "--place", "tokyo"))
+        got = [(str(e["UID"]), e.decoded("DTSTART"), str(e["SUMMARY"]),
+                str(e["DESCRIPTION"]).rsplit(", ", 1)[1]) for e in seen]
+        utc = datetime.timezone.utc
+        self.assertEqual(got, [
+            ("eclipse-solar-20260217@tsukihi", datetime.datetime(2026, 2, 17, 12, 12, tzinfo=utc),
+             "金環日食", "not visible from Tokyo"),
+            # Greatest 11:33:42 UT (20:33:42 JST).
+            ("eclipse-lunar-20260303@tsukihi", datetime.datetime(2026, 3, 3, 11, 34, tzinfo=utc),
+             "皆既月食", "visible from Tokyo"),
+            ("eclipse-solar-20260812@tsukihi", datetime.datetime(2026, 8, 12, 17, 46, tzinfo=utc),
+             "皆既日食", "not visible from Tokyo"),
+            ("eclipse-lunar-20260828@tsukihi", datetime.datetime(2026, 8, 28, 4, 13, tzinfo=utc),
+             "部分月食", "not visible from Tokyo"),
+        ])
+        for e in seen:
+            self.assertEqual(e["CATEGORIES"].to_ical(), b"eclipse")
+        _, elsewhere = events(run("calendar", "2026", "--format", "ics", "--kinds", "eclipse",
+                                  "--tz", "America/New_York"))
+        self.assertEqual([(str(e["UID"]), e.decoded("DTSTART")) for e in elsewhere],
+                         [g[:2] for g in got])
+        self.assertTrue(all(str(e["DESCRIPTION"]).endswith(("UTC-04:00", "UTC-05:00"))
+                            for e in elsewhere), [str(e["DESCRIPTION"]) for e in elsewhere])
 
 
 if __name__ == "__main__":

@@ -133,7 +133,9 @@ def check_python(structs, constants, repository: Path) -> None:
 
     pairs = {n.Event: "tsukihi_event", n.Day: "tsukihi_day", n.Instant: "tsukihi_instant",
              n.Phenomenon: "tsukihi_phenomenon", n.BodyPosition: "tsukihi_body_position",
-             n.Position: "tsukihi_position"}
+             n.Position: "tsukihi_position", n.LunarEclipse: "tsukihi_lunar_eclipse",
+             n.SolarEclipse: "tsukihi_solar_eclipse", n.EclipseContact: "tsukihi_eclipse_contact",
+             n.LocalEclipse: "tsukihi_local_eclipse"}
     STRUCTURES_BY_CLASS.update(pairs)
     for cls, name in pairs.items():
         check_structure(structs, cls, name)

@@ -1,5 +1,7 @@
 // `eclipses`: the solar and lunar eclipses of a year, globally, and with a place given, what the
 // place sees of each. Every instant is given in UTC and on the chosen clock, to the second.
+#include "../eclipses.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -28,6 +30,12 @@ constexpr const char* kSolarContactKeys[kContacts] = {"first", "", "second", "ma
                                                       "third", "", "last"};
 
 const char* type_key(int32_t type) {
+    return eclipse_type_key(type);
+}
+
+}  // namespace
+
+const char* eclipse_type_key(int32_t type) {
     switch (type) {
         case TSUKIHI_ECLIPSE_PENUMBRAL:
             return "penumbral";
@@ -43,6 +51,8 @@ const char* type_key(int32_t type) {
             return "none";
     }
 }
+
+namespace {
 
 const char* contact_status_key(int32_t status) {
     switch (status) {
@@ -95,19 +105,6 @@ Stamp stamp_of(double jd_ut, const TimeZone& zone) {
     return {iso(utc, 0) + "Z", iso(local, offset) + offset_text(offset)};
 }
 
-struct Eclipse {
-    bool solar = false;
-    int32_t type = 0;
-    double greatest = 0;  // JD UT
-    double magnitude = 0;
-    double penumbral_magnitude = 0;  // lunar
-    double gamma = 0;
-    double latitude = 0, longitude = 0;  // solar: the place of greatest eclipse
-    double contacts[kContacts] = {};     // lunar: JD UT, 0 for none
-    bool has_local = false;
-    tsukihi_local_eclipse local{};
-};
-
 void check_code(int32_t code) {
     if (code != TSUKIHI_OK) {
         throw UsageError{
@@ -122,7 +119,9 @@ bool in_year(double jd_ut, int year, const TimeZone& zone) {
            t.year == year;
 }
 
-std::vector<Eclipse> year_eclipses(int year, const Context& c, bool with_place) {
+}  // namespace
+
+std::vector<Eclipse> year_eclipses(int year, const TimeZone& zone, const Place* place) {
     // The lists are read on the clocks in force at the year's ends and its middle (a zone with
     // daylight saving may change its offset at New Year), merged, and each eclipse kept when
     // its greatest eclipse falls in the year on the clock in force at that instant.
@@ -133,7 +132,7 @@ std::vector<Eclipse> year_eclipses(int year, const Context& c, bool with_place) 
         });
     };
     for (const Date& d : {Date{year, 1, 1}, Date{year, 7, 1}, Date{year, 12, 31}}) {
-        const double hours = utc_offset_at_noon(c.zone, d) / 3600.0;
+        const double hours = utc_offset_at_noon(zone, d) / 3600.0;
         tsukihi_solar_eclipse solar[TSUKIHI_MAX_ECLIPSES_PER_YEAR];
         solar[0].size = sizeof solar[0];
         int32_t count = 0;
@@ -141,7 +140,7 @@ std::vector<Eclipse> year_eclipses(int year, const Context& c, bool with_place) 
             tsukihi_year_solar_eclipses(year, hours, solar, TSUKIHI_MAX_ECLIPSES_PER_YEAR, &count));
         for (int i = 0; i < std::min<int32_t>(count, TSUKIHI_MAX_ECLIPSES_PER_YEAR); ++i) {
             const double jd = solar[i].greatest.jd_ut;
-            if (seen(jd) || !in_year(jd, year, c.zone)) continue;
+            if (seen(jd) || !in_year(jd, year, zone)) continue;
             Eclipse e;
             e.solar = true;
             e.type = solar[i].type;
@@ -158,7 +157,7 @@ std::vector<Eclipse> year_eclipses(int year, const Context& c, bool with_place) 
             tsukihi_year_lunar_eclipses(year, hours, lunar, TSUKIHI_MAX_ECLIPSES_PER_YEAR, &count));
         for (int i = 0; i < std::min<int32_t>(count, TSUKIHI_MAX_ECLIPSES_PER_YEAR); ++i) {
             const double jd = lunar[i].contacts[TSUKIHI_CONTACT_GREATEST].jd_ut;
-            if (seen(jd) || !in_year(jd, year, c.zone)) continue;
+            if (seen(jd) || !in_year(jd, year, zone)) continue;
             Eclipse e;
             e.type = lunar[i].type;
             e.greatest = jd;
@@ -169,12 +168,12 @@ std::vector<Eclipse> year_eclipses(int year, const Context& c, bool with_place) 
             found.push_back(e);
         }
     }
-    if (with_place) {
+    if (place != nullptr) {
         for (Eclipse& e : found) {
             e.local.size = sizeof e.local;
             const auto call = e.solar ? tsukihi_local_solar_eclipse : tsukihi_local_lunar_eclipse;
-            check_code(call(c.place.latitude, c.place.longitude, c.place.height, e.greatest,
-                            offset_at(c.zone, e.greatest) / 3600.0, &e.local));
+            check_code(call(place->latitude, place->longitude, place->height, e.greatest,
+                            offset_at(zone, e.greatest) / 3600.0, &e.local));
             e.has_local = true;
         }
     }
@@ -182,6 +181,8 @@ std::vector<Eclipse> year_eclipses(int year, const Context& c, bool with_place) 
               [](const Eclipse& a, const Eclipse& b) { return a.greatest < b.greatest; });
     return found;
 }
+
+namespace {
 
 const char* contact_key(const Eclipse& e, int k) {
     return e.solar ? kSolarContactKeys[k] : kLunarContactKeys[k];
@@ -357,7 +358,7 @@ void run_eclipses(const Context& c) {
     const int year = year_of(c);
     // The local circumstances come with a place named: --place or --lat/--lon.
     const bool with_place = c.given.place || c.given.coordinates;
-    const std::vector<Eclipse> list = year_eclipses(year, c, with_place);
+    const std::vector<Eclipse> list = year_eclipses(year, c.zone, with_place ? &c.place : nullptr);
     switch (c.format) {
         case Format::kText:
         case Format::kIcs:

@@ -21,7 +21,8 @@
 namespace tsukihi_cli {
 namespace {
 
-// --kinds: a comma-separated list of term, seasonal, phase and holiday; all of them by default.
+// --kinds: a comma-separated list of term, seasonal, phase, holiday and eclipse; all of them by
+// default.
 std::vector<EntryKind> require_kinds(const std::string& text, bool given) {
     if (!given) return {std::begin(kEntryKinds), std::end(kEntryKinds)};
     std::vector<EntryKind> kinds;
@@ -41,14 +42,14 @@ std::vector<EntryKind> require_kinds(const std::string& text, bool given) {
         if (!known) {
             throw UsageError{fmt::format(
                 "--kinds: '{}' is not a kind; expected a comma-separated list of term, seasonal, "
-                "phase and holiday",
+                "phase, holiday and eclipse",
                 name)};
         }
     }
     if (kinds.empty()) {
         throw UsageError{
             "--kinds: the list is empty; expected a comma-separated list of term, seasonal, "
-            "phase and holiday"};
+            "phase, holiday and eclipse"};
     }
     return kinds;
 }
@@ -110,19 +111,21 @@ void run_calendar(const Context& c) {
     const int year = year_of(c);
     const std::vector<EntryKind> chosen = require_kinds(c.options.kinds, c.given.kinds);
     const std::int64_t stamp = c.format == Format::kIcs ? ics_stamp() : 0;
-    const std::vector<CalendarEntry> entries = calendar_year(year, c.zone, chosen);
+    // With a place named (--place or --lat/--lon), each eclipse says whether the place sees it.
+    const Place* place = c.given.place || c.given.coordinates ? &c.place : nullptr;
+    const std::vector<CalendarEntry> entries = calendar_year(year, c.zone, chosen, place);
     switch (c.format) {
         case Format::kText:
-            write_output(c, calendar_text(year, c.zone, entries));
+            write_output(c, calendar_text(year, c.zone, entries, place));
             return;
         case Format::kCsv:
             write_output(c, calendar_csv(entries));
             return;
         case Format::kJson:
-            write_output(c, calendar_json(year, c.zone, entries));
+            write_output(c, calendar_json(year, c.zone, entries, place));
             return;
         case Format::kIcs:
-            write_output(c, calendar_ics(year, c.zone, entries, library_version(), stamp));
+            write_output(c, calendar_ics(year, c.zone, entries, library_version(), stamp, place));
             return;
     }
 }

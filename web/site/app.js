@@ -58,9 +58,9 @@
       monthTableCaption: (y, m) => `${y}年${m}月の毎日の時刻`,
       calendarCaption: (y, m) => `${y}年${m}月のこよみ`,
       rise: '出', set: '入', midnightSun: '白夜', polarNight: '極夜',
-      yearListHeading: (y) => `${y}年の二十四節気・月相・祝日・雑節`,
+      yearListHeading: (y) => `${y}年の二十四節気・月相・祝日・雑節・食`,
       yearListColumns: ['日付', '時刻', '種類', '名前'],
-      kinds: { term: '節気', phase: '月相', holiday: '祝日', seasonal: '雑節' },
+      kinds: { term: '節気', phase: '月相', holiday: '祝日', seasonal: '雑節', eclipse: '食' },
       dayLength: (h, m) => `昼の長さ ${h}時間${m}分`,
       dayLengthAll: '昼の長さ 24時間（日が沈まない）', dayLengthNone: '昼の長さ 0（日が昇らない）',
       dayLengthChange: (d) => (d === 0 ? '（前日と同じ）' : `（前日より${d > 0 ? '+' : '−'}${Math.abs(d)}分）`),
@@ -68,6 +68,10 @@
       barText: (parts) => `0時から24時まで: ${parts.join('、')}`,
       barPart: (kind, a, b) => `${kind} ${a}–${b}`,
       moonPicture: (pct, waxing, age) => `月の形: 輝面比 ${pct}%、${waxing ? '満ちていく' : '欠けていく'}月（正午月齢 ${age}）`,
+      limbSide: (side) => `、この場所から見て輝いている側は${['上', '右上', '右', '右下', '下', '左下', '左', '左上'][side]}`,
+      eclipseHeading: (y, m) => `${y}年${m}月の食`,
+      eclipseLine: (name, date, time, visible, today) =>
+        `${today ? '今日: ' : ''}${name}、食の最大 ${date} ${time}（${visible ? 'この場所で見える' : 'この場所では見えない'}）`,
       compassLabel: '日と月の出入りの方位',
       compassText: (parts) => `方位（北が上）: ${parts.join('、')}`,
       compassNone: '出入りなし', compassKey: '実線は日、点線は月',
@@ -134,9 +138,9 @@
       monthTableCaption: (y, m) => `Every day of ${y}-${pad(m)}`,
       calendarCaption: (y, m) => `Calendar of ${y}-${pad(m)}`,
       rise: '↑', set: '↓', midnightSun: 'midnight sun', polarNight: 'polar night',
-      yearListHeading: (y) => `Solar terms, phases, holidays and seasonal days of ${y}`,
+      yearListHeading: (y) => `Solar terms, phases, holidays, seasonal days and eclipses of ${y}`,
       yearListColumns: ['Date', 'Time', 'Kind', 'Name'],
-      kinds: { term: 'Solar term', phase: 'Phase', holiday: 'Holiday', seasonal: 'Seasonal day' },
+      kinds: { term: 'Solar term', phase: 'Phase', holiday: 'Holiday', seasonal: 'Seasonal day', eclipse: 'Eclipse' },
       dayLength: (h, m) => `Day length ${h} h ${m} min`,
       dayLengthAll: 'Day length 24 h (the Sun does not set)', dayLengthNone: 'Day length 0 (the Sun does not rise)',
       dayLengthChange: (d) => (d === 0 ? ' (as the day before)' : ` (${d > 0 ? '+' : '−'}${Math.abs(d)} min on the day before)`),
@@ -144,6 +148,10 @@
       barText: (parts) => `From 0 to 24 h: ${parts.join(', ')}`,
       barPart: (kind, a, b) => `${kind.toLowerCase()} ${a}–${b}`,
       moonPicture: (pct, waxing, age) => `The Moon: ${pct}% illuminated, ${waxing ? 'waxing' : 'waning'} (age ${age} at noon)`,
+      limbSide: (side) => `, lit on the ${['top', 'upper right', 'right', 'lower right', 'bottom', 'lower left', 'left', 'upper left'][side]} as seen from the place`,
+      eclipseHeading: (y, m) => `Eclipses of ${y}-${pad(m)}`,
+      eclipseLine: (name, date, time, visible, today) =>
+        `${today ? 'Today: ' : ''}${name}, greatest ${date} ${time} (${visible ? 'seen from this place' : 'not seen from this place'})`,
       compassLabel: 'Directions of rising and setting',
       compassText: (parts) => `Directions (north up): ${parts.join(', ')}`,
       compassNone: 'no rising or setting', compassKey: 'solid: the Sun; dotted: the Moon',
@@ -744,18 +752,27 @@
   }
 
   // The lit part of the disc from the illuminated fraction: the bright limb is a half circle,
-  // the terminator half an ellipse. The lit side is the right one while the Moon waxes, seen
-  // from the northern hemisphere, and the left one from the southern.
-  function moonPath(cx, cy, r, illuminated, litRight) {
+  // the terminator half an ellipse. Unturned, the lit side is the right one (litRight) or the
+  // left; `turn` then rotates the figure clockwise on the screen by that many degrees (the
+  // points turned and the ellipse's axis with them, so the path itself holds the turned shape).
+  function moonPath(cx, cy, r, illuminated, litRight, turn = 0) {
     const k = Math.min(1, Math.max(0, illuminated));
     const rx = Math.abs(1 - 2 * k) * r;
     const limbSweep = litRight ? 1 : 0;
     const crescent = k < 0.5;
     const termSweep = litRight === crescent ? 0 : 1;
-    return `M${cx} ${cy - r}A${r} ${r} 0 0 ${limbSweep} ${cx} ${cy + r}A${rx.toFixed(3)} ${r} 0 0 ${termSweep} ${cx} ${cy - r}Z`;
+    const a = (turn * Math.PI) / 180;
+    // The ends of the lit limb: the disc's top and bottom, turned.
+    const x1 = (cx + r * Math.sin(a)).toFixed(3), y1 = (cy - r * Math.cos(a)).toFixed(3);
+    const x2 = (cx - r * Math.sin(a)).toFixed(3), y2 = (cy + r * Math.cos(a)).toFixed(3);
+    const tilt = turn.toFixed(2);
+    return `M${x1} ${y1}A${r} ${r} ${tilt} 0 ${limbSweep} ${x2} ${y2}A${rx.toFixed(3)} ${r} ${tilt} 0 ${termSweep} ${x1} ${y1}Z`;
   }
 
-  function moonSvg(size, illuminated, waxing, southern, label) {
+  // The Moon's disc. With `turn` (degrees) the lit side is drawn on the right, turned clockwise
+  // by it; without, on the right while the Moon waxes (left while it wanes) as seen from the
+  // northern hemisphere, the other way from the southern.
+  function moonSvg(size, illuminated, waxing, southern, label, turn) {
     const r = size / 2 - 1;
     const attrs = { viewBox: `0 0 ${size} ${size}`, width: size, height: size, class: 'moon' };
     if (label) Object.assign(attrs, { role: 'img', 'aria-label': label });
@@ -763,21 +780,39 @@
     const root = svg('svg', attrs);
     root.appendChild(svg('circle', { cx: size / 2, cy: size / 2, r, fill: '#2c3450', stroke: '#767680', 'stroke-width': 0.75 }));
     if (illuminated > 0.001) {
-      root.appendChild(svg('path', { d: moonPath(size / 2, size / 2, r, illuminated, waxing !== southern), fill: '#fff3b0' }));
+      const d = turn === undefined
+        ? moonPath(size / 2, size / 2, r, illuminated, waxing !== southern)
+        : moonPath(size / 2, size / 2, r, illuminated, true, turn);
+      root.appendChild(svg('path', { d, fill: '#fff3b0' }));
     }
     return root;
+  }
+
+  // The Moon at noon as seen from the place, from the library's position: the bright limb's
+  // position angle (from the north point of the disc through east) less the parallactic angle
+  // is its angle from the top of the disc as the place sees it (the zenith up), counterclockwise
+  // on the sky. Returns the clockwise turn of a disc lit on the right, and the side the lit limb
+  // faces (0 top, 1 upper right, ... 7 upper left).
+  function moonAsSeen(s, offset) {
+    const p = lib.position({ latitude: s.latitude, longitude: s.longitude, height: s.height, ...s.date, hours: 12, utcOffset: offset });
+    const fromTop = p.moonBrightLimb - p.moon.parallacticAngle; // counterclockwise
+    const clockwise = (((-fromTop) % 360) + 360) % 360;
+    return { turn: clockwise - 90, side: Math.round(clockwise / 45) % 8 };
   }
 
   function waxing(day) {
     return day.moonAge < 29.530589 / 2;
   }
 
-  function renderMoon(s, day) {
+  function renderMoon(s, day, offset) {
     const t = text();
     const fig = $('moon-figure');
     fig.textContent = '';
-    const label = t.moonPicture(Math.round(day.illuminated * 100), waxing(day), day.moonAge.toFixed(1));
-    fig.appendChild(moonSvg(72, day.illuminated, waxing(day), s.latitude < 0, label));
+    const seen = moonAsSeen(s, offset);
+    const pct = Math.round(day.illuminated * 100);
+    // The lit side is named while the disc shows one: not at a new or a full moon.
+    const label = t.moonPicture(pct, waxing(day), day.moonAge.toFixed(1)) + (pct > 0 && pct < 100 ? t.limbSide(seen.side) : '');
+    fig.appendChild(moonSvg(72, day.illuminated, waxing(day), s.latitude < 0, label, seen.turn));
     fig.appendChild(cell('figcaption', label, { 'aria-hidden': 'true' }));
   }
 
@@ -871,7 +906,44 @@
   }
 
   // ---------------------------------------------------------------------------------------
-  // The year's solar terms, principal phases, holidays and 雑節, in date order.
+  // The eclipses of the year on the page's clock (each on the offset in force at its greatest
+  // eclipse), and whether the place sees each; those of the date's month in the day panel.
+
+  let eclipseMemo = { key: '', list: [] };
+  function yearEclipses(s) {
+    const key = [s.date.year, s.tz, s.latitude, s.longitude, s.height].join(' ');
+    if (eclipseMemo.key === key) return eclipseMemo.list;
+    const clock = s.tz === JST ? { utcOffset: 9 } : { timeZone: s.tz };
+    const list = lib.yearEclipses(s.date.year, clock).map((e) => ({
+      ...e,
+      visible: lib.localEclipse({ latitude: s.latitude, longitude: s.longitude, height: s.height, eclipse: e, ...clock }).visible,
+    }));
+    eclipseMemo = { key, list };
+    return list;
+  }
+
+  function renderEclipses(s) {
+    const t = text();
+    const box = $('eclipses');
+    box.textContent = '';
+    const { year, month } = s.date;
+    const date = `${year}-${pad(month)}-${pad(s.date.day)}`;
+    const list = yearEclipses(s).filter((e) => e.greatest.month === month);
+    box.hidden = list.length === 0;
+    if (!list.length) return;
+    box.appendChild(cell('h3', t.eclipseHeading(year, month)));
+    const ul = document.createElement('ul');
+    for (const e of list) {
+      const today = e.greatest.date === date;
+      const li = cell('li', t.eclipseLine(lang === 'ja' ? e.name : e.nameEn, e.greatest.date, e.greatest.time, e.visible, today));
+      li.className = `${e.kind}${today ? ' today' : ''}${e.visible ? ' visible' : ''}`;
+      ul.appendChild(li);
+    }
+    box.appendChild(ul);
+  }
+
+  // ---------------------------------------------------------------------------------------
+  // The year's solar terms, principal phases, holidays, 雑節 and eclipses, in date order.
 
   function renderYearList(s) {
     const t = text();
@@ -896,6 +968,9 @@
     for (const phase of lib.yearPhases(year, 0)) {
       const at = local(phase.jdUt);
       rows.push({ ...at, kind: 'phase', name: lang === 'ja' ? phase.name : phase.nameEn });
+    }
+    for (const e of yearEclipses(s)) {
+      rows.push({ ...e.greatest, kind: 'eclipse', name: lang === 'ja' ? e.name : `${e.nameEn} (${e.name})` });
     }
     const named = new Set(rows.map((r) => `${r.date} ${r.name}`));
     for (const e of lib.calendarYear(year)) {
@@ -926,8 +1001,9 @@
     renderDay(s, day, offset);
     renderDayLength(s, day);
     renderDayBar(day);
-    renderMoon(s, day);
+    renderMoon(s, day, offset);
     renderCompass(day);
+    renderEclipses(s);
     renderMonth(s);
     renderYear(s);
     renderYearList(s);

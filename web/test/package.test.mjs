@@ -334,3 +334,80 @@ describe('position', () => {
   });
 });
 
+
+describe('eclipses', () => {
+  // The ISO text of a Date on a clock utcOffset hours ahead of UTC, to the nearest second, as the
+  // tsukihi program prints an instant ('2026-03-03T20:33:42+09:00').
+  function isoOn(at, utcOffset) {
+    const ms = Math.round(at.getTime() / 1000) * 1000 + utcOffset * 3600000;
+    const sign = utcOffset < 0 ? '-' : '+';
+    const h = Math.abs(utcOffset);
+    const zone = `${sign}${String(Math.floor(h)).padStart(2, '0')}:${String(Math.round((h % 1) * 60)).padStart(2, '0')}`;
+    return new Date(ms).toISOString().slice(0, 19) + zone;
+  }
+
+  test('the year\'s eclipses and what Tokyo sees equal the tsukihi program\'s eclipses, on every clock', () => {
+    const tokyo = { latitude: 35.6895, longitude: 139.6917, height: 40 };
+    for (const [year, clock, args] of [
+      [2026, {}, []],
+      [2026, { timeZone: 'America/New_York' }, ['--tz', 'America/New_York']],
+      [2012, { utcOffset: 9 }, []],
+      [2028, { utcOffset: -8 }, ['--utc-offset', '-08:00']],
+    ]) {
+      const csv = execFileSync(TOOL, ['eclipses', String(year), '--lat', '35.6895', '--lon', '139.6917', '--height', '40',
+        ...args, '--format', 'csv'], { encoding: 'utf8' });
+      const [header, ...rows] = csv.trim().split('\n');
+      const columns = header.split(',');
+      const mine = lib.yearEclipses(year, clock);
+      assert.equal(mine.length, rows.length, `${year} ${JSON.stringify(clock)}`);
+      rows.forEach((row, i) => {
+        const v = Object.fromEntries(row.split(',').map((x, k) => [columns[k], x]));
+        const e = mine[i];
+        const where = `${year} ${v.greatest_utc}`;
+        const offsetOf = (instant) => Math.round((Date.UTC(instant.year, instant.month - 1, instant.day) + instant.hours * 3600000 - instant.at.getTime()) / 60000) / 60;
+        assert.equal(e.kind, v.kind, where);
+        assert.equal(e.type, v.type, where);
+        assert.equal(isoOn(e.at, 0).slice(0, 19) + 'Z', v.greatest_utc, where);
+        assert.equal(isoOn(e.at, offsetOf(e.greatest)), v.greatest_local, where);
+        assert.equal(e.greatest.date, v.date, where);
+        assert.equal((e.kind === 'solar' ? e.magnitude : e.umbralMagnitude).toFixed(4), v.magnitude, where);
+        if (e.kind === 'lunar') {
+          for (const name of ['p1', 'u1', 'u2', 'u3', 'u4', 'p4']) {
+            const c = e.contacts[name];
+            assert.equal(c ? isoOn(c.at, offsetOf(c)) : '', v[`${name}_local`], `${where} ${name}`);
+          }
+        }
+        const seen = lib.localEclipse({ ...tokyo, eclipse: e, ...clock });
+        assert.equal(seen.type, v.local_type, where);
+        assert.equal(seen.visible ? '1' : '0', v.visible, where);
+        const columnsOf = e.kind === 'solar' ? pkg.SOLAR_CONTACTS : pkg.LUNAR_CONTACTS;
+        ['first', 'u1', 'second', 'maximum', 'third', 'u4', 'last'].forEach((column, k) => {
+          const name = columnsOf[k];
+          const c = name === null ? undefined : seen.contacts[name];
+          assert.equal(c ? (c.above ? 'above' : 'below') : 'none', v[`${column}_status`], `${where} ${column}`);
+          if (c) {
+            assert.equal(c.at ? isoOn(c.at, offsetOf(c)) : '', v[`${column}_local`], `${where} ${column}`);
+            assert.equal(c.altitude.toFixed(2), v[`${column}_altitude`], `${where} ${column}`);
+          }
+        });
+      });
+    }
+  });
+
+  test('published figures at Tokyo, and the argument checks', () => {
+    const tokyo = { latitude: 35.6895, longitude: 139.6917, height: 40 };
+    // The total lunar eclipse of 2026-03-03, greatest 20:33:42 JST.
+    const lunar = lib.yearEclipses(2026).find((e) => e.kind === 'lunar');
+    assert.equal(lunar.name, '皆既月食');
+    assert.ok(Math.abs(lunar.at - new Date('2026-03-03T20:33:42+09:00')) < 5000, lunar.at.toISOString());
+    // The partial eclipse of 2030-06-01 found from a time near it: maximum 17:07:53 JST.
+    const partial = lib.localEclipse({ ...tokyo, kind: 'solar', time: new Date('2030-06-01T12:00:00+09:00') });
+    assert.equal(partial.type, 'partial');
+    assert.deepEqual(Object.keys(partial.contacts), ['first', 'maximum', 'last']);
+    assert.ok(Math.abs(partial.contacts.maximum.at - new Date('2030-06-01T17:07:53+09:00')) < 5000);
+    assert.throws(() => lib.yearEclipses(1900), pkg.TsukihiError);
+    assert.throws(() => lib.yearEclipses(2026, { utcOffset: 9, timeZone: 'Asia/Tokyo' }), TypeError);
+    assert.throws(() => lib.localEclipse({ ...tokyo, kind: 'moon', jdUt: 2461103 }), TypeError);
+    assert.throws(() => lib.localEclipse({ ...tokyo, latitude: 95, kind: 'solar', jdUt: 2461103 }), pkg.TsukihiError);
+  });
+});

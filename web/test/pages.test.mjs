@@ -8,7 +8,7 @@ import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { ROOT, SITE, hhmm, launchChromium, nativeDays, serve } from './support.mjs';
+import { PACKAGE, ROOT, SITE, hhmm, launchChromium, nativeDays, serve } from './support.mjs';
 
 const SCREENSHOTS = process.env.TSUKIHI_SCREENSHOTS || join(ROOT, 'build-web', 'screenshots');
 const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -279,6 +279,57 @@ describe('the answer first, the pictures, the calendar', () => {
       assert.equal(box.middle > 36 ? 'right' : 'left', side, date);
       await page.close();
     }
+  });
+
+  test("the Moon's picture turns its lit side as the place sees it: the bright limb's position angle less the parallactic angle", async () => {
+    // The package's position at noon gives the angle; the lit part's centre lies on that side of
+    // the disc's centre (the picture's top is the zenith), and the text names the side.
+    const pkg = await import(join(PACKAGE, 'tsukihi.js'));
+    const lib = await pkg.load();
+    for (const [query, latitude, longitude, height, utcOffset] of [
+      ['date=2026-05-20&place=tokyo', 35.6895, 139.6917, 40, 9],
+      ['date=2026-05-10&place=tokyo', 35.6895, 139.6917, 40, 9],
+      ['date=2026-05-23&lat=-33.87&lon=151.21&height=0&tz=Australia%2FSydney&lang=en', -33.87, 151.21, 0, 10],
+    ]) {
+      const date = /date=([0-9-]+)/.exec(query)[1];
+      const p = lib.position({ latitude, longitude, height, date, hours: 12, utcOffset });
+      const fromTop = p.moonBrightLimb - p.moon.parallacticAngle; // counterclockwise on the sky
+      const page = await open(query);
+      // The point just inside the limb on the lit side is lit, the one opposite is dark (the
+      // picture's top is the zenith; screen y grows downwards, so the angle -fromTop clockwise).
+      const a = (-fromTop * Math.PI) / 180;
+      const picture = await page.$eval('#moon-figure svg', (svg, [dx, dy]) => {
+        const path = svg.querySelector('path');
+        const at = (x, y) => path.isPointInFill(new DOMPoint(x, y));
+        return { lit: at(36 + dx, 36 + dy), opposite: at(36 - dx, 36 - dy), label: svg.getAttribute('aria-label') };
+      }, [0.93 * 35 * Math.sin(a), -0.93 * 35 * Math.cos(a)]);
+      assert.deepEqual([picture.lit, picture.opposite], [true, false], `${query}: the bright limb ${fromTop.toFixed(1)}° from the top`);
+      assert.match(picture.label, /輝いている側は|as seen from the place/, query);
+      await page.close();
+    }
+  });
+
+  test('the eclipses of the month in the day panel and of the year in the list', async () => {
+    const page = await open('date=2026-03-03&place=tokyo');
+    const items = await page.$$eval('#eclipses li', (li) => li.map((e) => ({ text: e.textContent, today: e.classList.contains('today') })));
+    assert.equal(items.length, 1);
+    assert.ok(items[0].today);
+    assert.match(items[0].text, /皆既月食.*2026-03-03 20:34.*この場所で見える/);
+    mkdirSync(SCREENSHOTS, { recursive: true });
+    await page.setViewport({ width: 768, height: 1000 });
+    await page.screenshot({ path: join(SCREENSHOTS, 'tokyo-eclipse-768-first-screen.png') });
+    await page.setViewport({ width: 360, height: 800 });
+    await page.screenshot({ path: join(SCREENSHOTS, 'tokyo-eclipse-360.png'), fullPage: true });
+    const list = await page.$$eval('#year-list tbody tr.eclipse', (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
+    assert.deepEqual(list.map((r) => [r[0], r[1], r[3]]), [
+      ['2026-02-17', '21:12', '金環日食'], ['2026-03-03', '20:34', '皆既月食'],
+      ['2026-08-13', '02:46', '皆既日食'], ['2026-08-28', '13:13', '部分月食'],
+    ]);
+    await page.close();
+    // A month without an eclipse shows none.
+    const may = await open('date=2026-05-20&place=tokyo');
+    assert.equal(await may.$eval('#eclipses', (e) => e.hidden), true);
+    await may.close();
   });
 });
 

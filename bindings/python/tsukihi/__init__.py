@@ -48,7 +48,9 @@ __all__ = ["Almanac", "Day", "Event", "LegacyDay", "TsukihiError", "load_library
            "library_version", "FIRST_YEAR", "LAST_YEAR", "STATUSES", "PHASES",
            "CalendarDay", "CalendarEntry", "SolarTerm", "PrincipalPhase", "MoonPhase",
            "calendar_day", "calendar_days", "calendar_year", "solar_terms", "moon_phases",
-           "moon_phase", "Place", "find_place", "places", "BodyPosition", "Position"]
+           "moon_phase", "Place", "find_place", "places", "BodyPosition", "Position",
+           "SolarEclipse", "LunarEclipse", "LocalEclipse", "EclipseContact", "solar_eclipses",
+           "lunar_eclipses", "LUNAR_CONTACTS", "SOLAR_CONTACTS"]
 __version__ = "1.1.0"
 
 # The years the library accepts (TSUKIHI_MIN_YEAR and TSUKIHI_MAX_YEAR of tsukihi.h).
@@ -505,6 +507,46 @@ class Almanac:
         values["moon"] = BodyPosition(**values["moon"])
         return Position(when=when, **values)
 
+    def solar_eclipse(self, eclipse: Union["SolarEclipse", datetime.datetime]) -> "LocalEclipse":
+        """What the place sees of a solar eclipse: one of solar_eclipses(), or an aware datetime
+        near its new moon (within a fortnight). The instants are on the clock of the eclipse's
+        `at` (or of the datetime); with no eclipse there, type is "none" and contacts empty."""
+        return self._local_eclipse(True, eclipse)
+
+    def lunar_eclipse(self, eclipse: Union["LunarEclipse", datetime.datetime]) -> "LocalEclipse":
+        """Which contacts of a lunar eclipse happen with the Moon above the place's horizon: one
+        of lunar_eclipses(), or an aware datetime near its full moon, as solar_eclipse()."""
+        return self._local_eclipse(False, eclipse)
+
+    def _local_eclipse(self, solar: bool, eclipse: Any) -> "LocalEclipse":
+        wanted = "SolarEclipse" if solar else "LunarEclipse"
+        if isinstance(eclipse, (SolarEclipse, LunarEclipse)):
+            if isinstance(eclipse, SolarEclipse) != solar:
+                raise TypeError(f"eclipse must be a {wanted} or an aware datetime.datetime, "
+                                f"not {type(eclipse).__name__}")
+            when = eclipse.at
+            jd_ut = eclipse.jd_ut
+        elif isinstance(eclipse, datetime.datetime):
+            when = eclipse
+            offset, hours = _aware_hours(when)
+            jd_ut = _native.julian_day(when.year, when.month, when.day, offset, hours)
+        else:
+            raise TypeError(f"eclipse must be a {wanted} or an aware datetime.datetime, "
+                            f"not {type(eclipse).__name__}")
+        offset, _ = _aware_hours(when)
+        values = _native.local_eclipse(solar, self.latitude, self.longitude, self.height, jd_ut,
+                                       offset)
+        names = SOLAR_CONTACTS if solar else LUNAR_CONTACTS
+        zone = when.tzinfo
+        contacts: Dict[str, EclipseContact] = {}
+        for name, (status, altitude, jd) in zip(names, values["contacts"]):
+            if name is None or status == "none":
+                continue
+            contacts[name] = EclipseContact(None if jd is None else _from_jd(jd, zone), altitude,
+                                            status == "ok")
+        return LocalEclipse(solar, values["type"], values["visible"], values["magnitude"],
+                            values["obscuration"], contacts)
+
     def moon_age(self, date: datetime.date, hour: float = 12.0,
                  utc_offset: Optional[Clock] = None, *,
                  tz: Optional[datetime.tzinfo] = None) -> float:
@@ -708,6 +750,156 @@ def moon_phases(year: int, utc_offset: Optional[Clock] = None, *,
     listed = _year_list(_native.year_phases, year, _clock_of(utc_offset, tz))
     return [PrincipalPhase(_named(PHASES, what), *_phase_names(what), when, hours, jd)
             for what, when, hours, jd in listed]
+
+
+# The contacts of a lunar eclipse, and of a solar eclipse seen from a place, in order of time.
+LUNAR_CONTACTS = ("p1", "u1", "u2", "greatest", "u3", "u4", "p4")
+SOLAR_CONTACTS = ("first", None, "second", "maximum", "third", None, "last")
+_JD_UNIX_EPOCH = 2440587.5
+_UNIX_EPOCH = datetime.datetime(1970, 1, 1, tzinfo=datetime.timezone.utc)
+# The Japanese almanac's names of the eclipses, and the English ones.
+_ECLIPSE_NAMES = {
+    (True, "partial"): ("部分日食", "Partial solar eclipse"),
+    (True, "annular"): ("金環日食", "Annular solar eclipse"),
+    (True, "total"): ("皆既日食", "Total solar eclipse"),
+    (True, "hybrid"): ("金環皆既日食", "Hybrid solar eclipse"),
+    (False, "penumbral"): ("半影月食", "Penumbral lunar eclipse"),
+    (False, "partial"): ("部分月食", "Partial lunar eclipse"),
+    (False, "total"): ("皆既月食", "Total lunar eclipse"),
+}
+
+
+def _from_jd(jd_ut: float, zone: Optional[datetime.tzinfo]) -> datetime.datetime:
+    """A Julian Day (UT) as a datetime on a clock, to the microsecond."""
+    utc = _UNIX_EPOCH + datetime.timedelta(days=jd_ut - _JD_UNIX_EPOCH)
+    return utc.astimezone(zone) if zone is not None else utc
+
+
+@dataclass(frozen=True)
+class SolarEclipse:
+    """A solar eclipse, globally: type ("partial", "annular", "total" or "hybrid"), name and
+    name_en (金環日食, "Annular solar eclipse"), at (greatest eclipse, when the axis of the Moon's
+    shadow passes nearest the Earth's centre, an aware datetime on the clock asked for) and its
+    jd_ut, magnitude (as the eclipse catalogues give it), gamma (Earth radii, + north), central
+    (whether the shadow's axis meets the Earth), latitude and longitude of greatest eclipse."""
+
+    type: str
+    name: str
+    name_en: str
+    at: datetime.datetime
+    jd_ut: float
+    magnitude: float
+    gamma: float
+    central: bool
+    latitude: float
+    longitude: float
+
+
+@dataclass(frozen=True)
+class LunarEclipse:
+    """A lunar eclipse: type ("penumbral", "partial" or "total"), name and name_en (皆既月食,
+    "Total lunar eclipse"), at (greatest eclipse, the Moon's centre nearest the shadow's axis) and
+    its jd_ut, umbral_magnitude (negative for a penumbral eclipse), penumbral_magnitude, gamma,
+    and contacts: the instants of the contacts the type has, by the names of LUNAR_CONTACTS
+    ("p1", "u1", "u2", "greatest", "u3", "u4", "p4"), on the clock of `at`."""
+
+    type: str
+    name: str
+    name_en: str
+    at: datetime.datetime
+    jd_ut: float
+    umbral_magnitude: float
+    penumbral_magnitude: float
+    gamma: float
+    contacts: Dict[str, datetime.datetime]
+
+
+@dataclass(frozen=True)
+class EclipseContact:
+    """A contact seen from a place: at, its instant (None for a solar contact with the Sun below
+    the horizon), altitude of the body's refracted centre (degrees), and above, whether the
+    body's centre is above the horizon then."""
+
+    at: Optional[datetime.datetime]
+    altitude: float
+    above: bool
+
+
+@dataclass(frozen=True)
+class LocalEclipse:
+    """What a place sees of an eclipse: solar (True for the Sun), type (solar: as seen there,
+    "none" when the penumbra misses the place, or "partial", "annular", "total"; lunar: the
+    eclipse's), visible (the body's refracted centre above the horizon at some moment between
+    the first and last contacts), magnitude ((r☉ + r☾ − d)/(2 r☉) at the maximum; lunar: the
+    umbral magnitude), obscuration (the fraction of the Sun's disc covered at the maximum; 0 for
+    a lunar eclipse) and contacts, EclipseContact by the names of SOLAR_CONTACTS ("first",
+    "second", "maximum", "third", "last") or LUNAR_CONTACTS, those the eclipse has there."""
+
+    solar: bool
+    type: str
+    visible: bool
+    magnitude: float
+    obscuration: float
+    contacts: Dict[str, EclipseContact]
+
+
+_Found = List[Tuple[Dict[str, Any], datetime.datetime]]
+
+
+def _year_eclipses(lister: Callable[[int, float], List[Dict[str, Any]]],
+                   greatest: Callable[[Dict[str, Any]], float], year: int,
+                   clock: Union[float, datetime.tzinfo]) -> _Found:
+    """The eclipses whose greatest eclipse falls in the year on the clock, each with that instant
+    on the clock. On a zone's clock the library lists the year at the offsets in force at the
+    year's ends and its middle, and an eclipse is kept where its date on the offset in force at
+    its greatest eclipse falls in the year, as the tsukihi program lists them."""
+    y = _year(year)
+    if not isinstance(clock, datetime.tzinfo):
+        zone = _fixed_zone(clock)
+        return [(e, _from_jd(greatest(e), zone)) for e in lister(y, clock)]
+    if not FIRST_YEAR <= y <= LAST_YEAR:
+        raise _native.error(_native.ERROR_YEAR_RANGE)
+    found: _Found = []
+    for month, day in ((1, 1), (7, 1), (12, 31)):
+        offset = _offset_on(clock, datetime.date(y, month, day))
+        for e in lister(y, offset):
+            jd = greatest(e)
+            if any(abs(greatest(f) - jd) < 1.0 for f, _ in found):
+                continue
+            when = _from_jd(jd, clock)
+            if when.year == y:
+                found.append((e, when))
+    found.sort(key=lambda pair: greatest(pair[0]))
+    return found
+
+
+def solar_eclipses(year: int, utc_offset: Optional[Clock] = None, *,
+                   tz: Optional[datetime.tzinfo] = None) -> List[SolarEclipse]:
+    """The solar eclipses whose greatest eclipse falls in the year, in order of time, on the
+    clock of solar_terms (utc_offset, or tz; JST by default): 2 to 5 a year."""
+    clock = _clock_of(utc_offset, tz)
+    return [SolarEclipse(e["type"], *_ECLIPSE_NAMES[(True, e["type"])], when, e["greatest"],
+                         e["magnitude"], e["gamma"], e["central"], e["latitude"],
+                         e["longitude"])
+            for e, when in _year_eclipses(_native.year_solar_eclipses,
+                                          lambda e: float(e["greatest"]), year, clock)]
+
+
+def lunar_eclipses(year: int, utc_offset: Optional[Clock] = None, *,
+                   tz: Optional[datetime.tzinfo] = None) -> List[LunarEclipse]:
+    """The lunar eclipses whose greatest eclipse falls in the year, in order of time, on the
+    clock of solar_terms: 0 to 5 a year."""
+    clock = _clock_of(utc_offset, tz)
+    greatest = LUNAR_CONTACTS.index("greatest")
+    out = []
+    for e, when in _year_eclipses(_native.year_lunar_eclipses,
+                                  lambda e: float(e["contacts"][greatest]), year, clock):
+        contacts = {name: _from_jd(jd, when.tzinfo)
+                    for name, jd in zip(LUNAR_CONTACTS, e["contacts"]) if jd is not None}
+        out.append(LunarEclipse(e["type"], *_ECLIPSE_NAMES[(False, e["type"])], when,
+                                e["contacts"][greatest], e["umbral_magnitude"],
+                                e["penumbral_magnitude"], e["gamma"], contacts))
+    return out
 
 
 @dataclass(frozen=True)

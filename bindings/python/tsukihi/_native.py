@@ -16,7 +16,7 @@ import os
 import struct
 import threading
 from pathlib import Path
-from typing import List, Optional, Tuple
+from typing import Any, Dict, List, Optional, Tuple
 
 _load_lock = threading.Lock()
 _exports_lock = threading.Lock()
@@ -116,6 +116,48 @@ POSITION_SIZE = 264
 assert ctypes.sizeof(Position) == POSITION_SIZE, "tsukihi_position's layout"
 
 
+# The eclipses: TSUKIHI_CONTACT_COUNT contacts in the order of the header's TSUKIHI_CONTACT_
+# (FIRST or P1, U1, SECOND or U2, GREATEST, THIRD or U3, U4, LAST or P4).
+CONTACT_COUNT = 7
+MAX_ECLIPSES_PER_YEAR = 5  # TSUKIHI_MAX_ECLIPSES_PER_YEAR
+# TSUKIHI_ECLIPSE_NONE = 0, PENUMBRAL, PARTIAL, ANNULAR, TOTAL, HYBRID.
+ECLIPSE_TYPES = ("none", "penumbral", "partial", "annular", "total", "hybrid")
+
+
+class LunarEclipse(ctypes.Structure):
+    """tsukihi_lunar_eclipse; a contact the type lacks is all zero."""
+
+    _fields_ = [("size", ctypes.c_uint32), ("type", ctypes.c_int32),
+                ("penumbral_magnitude", ctypes.c_double), ("umbral_magnitude", ctypes.c_double),
+                ("gamma", ctypes.c_double), ("contacts", Instant * CONTACT_COUNT)]
+
+
+class SolarEclipse(ctypes.Structure):
+    """tsukihi_solar_eclipse: a solar eclipse, globally."""
+
+    _fields_ = [("size", ctypes.c_uint32), ("type", ctypes.c_int32),
+                ("central", ctypes.c_int32), ("reserved", ctypes.c_int32),
+                ("magnitude", ctypes.c_double), ("gamma", ctypes.c_double),
+                ("latitude", ctypes.c_double), ("longitude", ctypes.c_double),
+                ("greatest", Instant)]
+
+
+class EclipseContact(ctypes.Structure):
+    """tsukihi_eclipse_contact: one contact seen from a place."""
+
+    _fields_ = [("status", ctypes.c_int32), ("reserved", ctypes.c_int32),
+                ("altitude", ctypes.c_double), ("when", Instant)]
+
+
+class LocalEclipse(ctypes.Structure):
+    """tsukihi_local_eclipse: what a place sees of an eclipse."""
+
+    _fields_ = [("size", ctypes.c_uint32), ("type", ctypes.c_int32),
+                ("visible", ctypes.c_int32), ("reserved", ctypes.c_int32),
+                ("magnitude", ctypes.c_double), ("obscuration", ctypes.c_double),
+                ("contacts", EclipseContact * CONTACT_COUNT)]
+
+
 # TSUKIHI_TERMS_PER_YEAR and TSUKIHI_MAX_PHASES_PER_YEAR: the room a year's list needs.
 TERMS_PER_YEAR = 30
 MAX_PHASES_PER_YEAR = 52
@@ -198,6 +240,14 @@ def _declare(lib: ctypes.CDLL) -> ctypes.CDLL:
     lib.tsukihi_compute_position_civil.argtypes = [real, real, real, i32, i32, i32, real, real,
                                                    ctypes.POINTER(Position)]
     lib.tsukihi_compute_position_civil.restype = i32
+    for name, entry in (("tsukihi_year_lunar_eclipses", LunarEclipse),
+                        ("tsukihi_year_solar_eclipses", SolarEclipse)):
+        getattr(lib, name).argtypes = [i32, real, ctypes.POINTER(entry), i32, c_int32_p]
+        getattr(lib, name).restype = i32
+    for name in ("tsukihi_local_solar_eclipse", "tsukihi_local_lunar_eclipse"):
+        getattr(lib, name).argtypes = [real, real, real, real, real,
+                                       ctypes.POINTER(LocalEclipse)]
+        getattr(lib, name).restype = i32
     lib.tsukihi_version.argtypes = []
     lib.tsukihi_version.restype = ctypes.c_char_p
 
@@ -368,6 +418,60 @@ def year_phases(year: int, utc_offset: float) -> List[Timed]:
     """tsukihi_year_phases: the Moon's principal phases of the year (0 new ... 3 last quarter)."""
     return _year_list(load_library().tsukihi_year_phases, year, utc_offset,
                       MAX_PHASES_PER_YEAR)
+
+
+def _eclipse_list(function: Any, entry: Any, year: int, utc_offset: float) -> List[Any]:
+    lib = load_library()
+    count = ctypes.c_int32()
+    capacity = MAX_ECLIPSES_PER_YEAR
+    while True:
+        out = (entry * capacity)()
+        out[0].size = ctypes.sizeof(entry)
+        _check(lib, function(year, utc_offset, out, capacity, ctypes.byref(count)))
+        if count.value <= capacity:
+            break
+        capacity = count.value  # a library whose years hold more: ask again with room for all
+    return list(out[:count.value])
+
+
+def _jd(instant: Instant) -> Optional[float]:
+    """An instant's Julian Day (UT), None for an empty one (all zero)."""
+    return instant.jd_ut if instant.jd_ut != 0.0 else None
+
+
+def year_lunar_eclipses(year: int, utc_offset: float) -> List[Dict[str, Any]]:
+    """tsukihi_year_lunar_eclipses: each eclipse as a dict, its contacts as CONTACT_COUNT Julian
+    Days (UT), None for a contact the type lacks."""
+    return [{"type": ECLIPSE_TYPES[e.type], "penumbral_magnitude": e.penumbral_magnitude,
+             "umbral_magnitude": e.umbral_magnitude, "gamma": e.gamma,
+             "contacts": [_jd(c) for c in e.contacts]}
+            for e in _eclipse_list(load_library().tsukihi_year_lunar_eclipses, LunarEclipse,
+                                   year, utc_offset)]
+
+
+def year_solar_eclipses(year: int, utc_offset: float) -> List[Dict[str, Any]]:
+    """tsukihi_year_solar_eclipses: each eclipse as a dict, greatest its Julian Day (UT)."""
+    return [{"type": ECLIPSE_TYPES[e.type], "central": bool(e.central),
+             "magnitude": e.magnitude, "gamma": e.gamma, "latitude": e.latitude,
+             "longitude": e.longitude, "greatest": e.greatest.jd_ut}
+            for e in _eclipse_list(load_library().tsukihi_year_solar_eclipses, SolarEclipse,
+                                   year, utc_offset)]
+
+
+def local_eclipse(solar: bool, latitude: float, longitude: float, height: float, jd_ut: float,
+                  utc_offset: float) -> Dict[str, Any]:
+    """tsukihi_local_solar_eclipse or tsukihi_local_lunar_eclipse: type, visible, magnitude,
+    obscuration, and contacts, CONTACT_COUNT (status, altitude, jd_ut or None) tuples with
+    status one of STATUSES."""
+    lib = load_library()
+    result = LocalEclipse()
+    result.size = ctypes.sizeof(LocalEclipse)
+    function = lib.tsukihi_local_solar_eclipse if solar else lib.tsukihi_local_lunar_eclipse
+    _check(lib, function(latitude, longitude, height, jd_ut, utc_offset, ctypes.byref(result)))
+    return {"type": ECLIPSE_TYPES[result.type], "visible": bool(result.visible),
+            "magnitude": result.magnitude, "obscuration": result.obscuration,
+            "contacts": [(STATUSES[c.status], c.altitude, _jd(c.when))
+                         for c in result.contacts]}
 
 
 def julian_day(year: int, month: int, day: int, utc_offset: float, hours: float) -> float:
