@@ -315,9 +315,11 @@ TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_compute_day(double latitude, double lon
 /*
  * tsukihi_compute_days: the almanac of count consecutive civil dates (1 to
  * TSUKIHI_MAX_CALENDAR_DAYS) from year-month-day at one place, all on one UTC offset, into
- * out[0] to out[count - 1]. Each out[i].size is set by the caller, as for one day; each result is
- * the one tsukihi_compute_day gives for its date. Every argument and every size is checked
- * before anything is written; the last date must lie within TSUKIHI_MAX_YEAR.
+ * out[0] to out[count - 1]. Each out[i].size is set by the caller to its sizeof(tsukihi_day), as
+ * for one day, and the entries lie that many bytes apart (so a host built with an older header
+ * keeps working); every entry must carry the same size. Each result is the one
+ * tsukihi_compute_day gives for its date. Every argument and every size is checked before
+ * anything is written; the last date must lie within TSUKIHI_MAX_YEAR.
  */
 TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_compute_days(double latitude, double longitude,
                                                       double height, int32_t year, int32_t month,
@@ -547,9 +549,9 @@ TSUKIHI_API const char* TSUKIHI_CALL tsukihi_calendar_name(int32_t kind, int32_t
  * begins), maximum (GREATEST), third (THIRD), last contact (LAST); U1 and U4 stay empty. */
 #define TSUKIHI_CONTACT_FIRST 0 /* P1, or first contact */
 #define TSUKIHI_CONTACT_U1 1
-#define TSUKIHI_CONTACT_SECOND 2 /* U2, or second contact */
+#define TSUKIHI_CONTACT_SECOND 2   /* U2, or second contact */
 #define TSUKIHI_CONTACT_GREATEST 3 /* greatest eclipse, or the maximum at the place */
-#define TSUKIHI_CONTACT_THIRD 4 /* U3, or third contact */
+#define TSUKIHI_CONTACT_THIRD 4    /* U3, or third contact */
 #define TSUKIHI_CONTACT_U4 5
 #define TSUKIHI_CONTACT_LAST 6 /* P4, or last contact */
 #define TSUKIHI_CONTACT_COUNT 7
@@ -560,8 +562,8 @@ TSUKIHI_API const char* TSUKIHI_CALL tsukihi_calendar_name(int32_t kind, int32_t
  * carry a size like tsukihi_day: the caller sets it in the first entry (for the lists, in
  * out[0]; every entry is then written with the same size). */
 typedef struct tsukihi_lunar_eclipse {
-    uint32_t size; /* in: sizeof(tsukihi_lunar_eclipse); out: the bytes filled in */
-    int32_t type;  /* TSUKIHI_ECLIPSE_PENUMBRAL, _PARTIAL or _TOTAL */
+    uint32_t size;              /* in: sizeof(tsukihi_lunar_eclipse); out: the bytes filled in */
+    int32_t type;               /* TSUKIHI_ECLIPSE_PENUMBRAL, _PARTIAL or _TOTAL */
     double penumbral_magnitude; /* the fraction of the Moon's diameter within the penumbra */
     double umbral_magnitude;    /* within the umbra; negative for a penumbral eclipse */
     double gamma; /* the Moon's centre from the shadow's axis at greatest, Earth radii, + north */
@@ -570,9 +572,9 @@ typedef struct tsukihi_lunar_eclipse {
 
 /* A solar eclipse, globally. */
 typedef struct tsukihi_solar_eclipse {
-    uint32_t size;   /* in: sizeof(tsukihi_solar_eclipse); out: the bytes filled in */
-    int32_t type;    /* TSUKIHI_ECLIPSE_PARTIAL, _ANNULAR, _TOTAL or _HYBRID */
-    int32_t central; /* 1 when the shadow's axis meets the Earth, else 0 */
+    uint32_t size;    /* in: sizeof(tsukihi_solar_eclipse); out: the bytes filled in */
+    int32_t type;     /* TSUKIHI_ECLIPSE_PARTIAL, _ANNULAR, _TOTAL or _HYBRID */
+    int32_t central;  /* 1 when the shadow's axis meets the Earth, else 0 */
     int32_t reserved; /* 0 */
     double magnitude; /* at greatest eclipse, as the Canon gives it: the ratio of the Moon's
                          apparent diameter to the Sun's for a central eclipse, the fraction of
@@ -596,12 +598,12 @@ typedef struct tsukihi_eclipse_contact {
 
 /* What a place sees of an eclipse. */
 typedef struct tsukihi_local_eclipse {
-    uint32_t size;   /* in: sizeof(tsukihi_local_eclipse); out: the bytes filled in */
-    int32_t type;    /* solar: as seen there (NONE when the penumbra misses the place, PARTIAL,
-                        ANNULAR or TOTAL); lunar: the eclipse's */
-    int32_t visible; /* 1 when the body's refracted centre is above the horizon some time from
-                        the first contact to the last, else 0 */
-    int32_t reserved; /* 0 */
+    uint32_t size;      /* in: sizeof(tsukihi_local_eclipse); out: the bytes filled in */
+    int32_t type;       /* solar: as seen there (NONE when the penumbra misses the place, PARTIAL,
+                           ANNULAR or TOTAL); lunar: the eclipse's */
+    int32_t visible;    /* 1 when the body's refracted centre is above the horizon some time from
+                           the first contact to the last, else 0 */
+    int32_t reserved;   /* 0 */
     double magnitude;   /* solar: (r_sun + r_moon - d) / (2 r_sun) at the maximum; lunar: the
                            umbral magnitude */
     double obscuration; /* solar: the fraction of the Sun's disc covered at the maximum; lunar: 0 */

@@ -518,3 +518,30 @@ TEST(ReentrantApi, ARunOfDatesIsEachDayOfItAndChecksEverythingFirst) {
     EXPECT_EQ(tsukihi_compute_days(35.0, 139.0, 0.0, 2026, 1, 1, 1, 9.0, nullptr),
               TSUKIHI_ERROR_NULL_POINTER);
 }
+
+TEST(ReentrantApi, ARunOfDatesStepsByTheCallersStructSize) {
+    // A host built with the first version's header: entries 240 bytes apart, each filled as a
+    // single day of that size, and nothing written past them.
+    constexpr int kCount = 5;
+    constexpr std::size_t kOld = TSUKIHI_DAY_SIZE_V1;
+    std::vector<unsigned char> buffer(kCount * kOld + 64, 0xA5);
+    for (int i = 0; i < kCount; ++i) {
+        const std::uint32_t size = kOld;
+        std::memcpy(buffer.data() + i * kOld, &size, sizeof size);
+    }
+    ASSERT_EQ(tsukihi_compute_days(35.6581, 139.7414, 0.0, 2026, 2, 26, kCount, 9.0,
+                                   reinterpret_cast<tsukihi_day*>(buffer.data())),
+              TSUKIHI_OK);
+    for (int i = 0; i < kCount; ++i) {
+        std::vector<unsigned char> one(sizeof(tsukihi_day), 0xA5);
+        const std::uint32_t size = kOld;
+        std::memcpy(one.data(), &size, sizeof size);
+        const int32_t day = 26 + i;
+        ASSERT_EQ(tsukihi_compute_day(35.6581, 139.7414, 0.0, 2026, day <= 28 ? 2 : 3,
+                                      day <= 28 ? day : day - 28, 9.0,
+                                      reinterpret_cast<tsukihi_day*>(one.data())),
+                  TSUKIHI_OK);
+        EXPECT_EQ(std::memcmp(one.data(), buffer.data() + i * kOld, kOld), 0) << "entry " << i;
+    }
+    for (std::size_t k = kCount * kOld; k < buffer.size(); ++k) ASSERT_EQ(buffer[k], 0xA5) << k;
+}

@@ -238,14 +238,23 @@ int32_t TSUKIHI_CALL tsukihi_compute_days(double latitude, double longitude, dou
     if (civil_from_days(first + count - 1).year > TSUKIHI_MAX_YEAR) {
         return TSUKIHI_ERROR_YEAR_RANGE;
     }
-    for (int32_t i = 0; i < count; ++i) {
-        if (out[i].size < kFirstDaySize) return TSUKIHI_ERROR_STRUCT_SIZE;
+    // The entries lie out[0].size bytes apart: the caller's sizeof(tsukihi_day), which is not the
+    // library's when the two were built with different versions of the header. Every entry
+    // carries the same size, a whole number of doubles.
+    const std::uint32_t stride = out->size;
+    if (stride % alignof(tsukihi_day) != 0) return TSUKIHI_ERROR_STRUCT_SIZE;
+    auto* const base = reinterpret_cast<unsigned char*>(out);
+    const auto entry = [&](int32_t i) {
+        return reinterpret_cast<tsukihi_day*>(base + static_cast<std::size_t>(i) * stride);
+    };
+    for (int32_t i = 1; i < count; ++i) {
+        if (entry(i)->size != stride) return TSUKIHI_ERROR_STRUCT_SIZE;
     }
     // Every date is now one that tsukihi_compute_day accepts: each result is its very result.
     for (int32_t i = 0; i < count; ++i) {
         const civil_date date = civil_from_days(first + i);
         tsukihi_compute_day(latitude, longitude, height, date.year, date.month, date.day,
-                            utc_offset_hours, &out[i]);
+                            utc_offset_hours, entry(i));
     }
     return TSUKIHI_OK;
 }

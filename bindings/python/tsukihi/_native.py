@@ -323,8 +323,8 @@ def compute_days(latitude: float, longitude: float, height: float, year: int, mo
     offset, in one call, each as compute_day gives it; TsukihiError for a refused argument."""
     lib = load_library()
     results = (Day * count)()
-    for result in results:
-        result.size = DAY_SIZE
+    for result in results:  # the entries lie their size apart: the whole struct's
+        result.size = DAY_FULL_SIZE
     _check(lib, lib.tsukihi_compute_days(latitude, longitude, height, year, month, day, count,
                                          utc_offset, results))
     return [DAY_VALUES.unpack_from(result) for result in results]
