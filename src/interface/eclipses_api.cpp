@@ -7,6 +7,7 @@
 
 #include "constants.h"
 #include "eclipses/eclipses.h"
+#include "interface/checks.h"
 #include "time/clock.h"
 #include "time/delta_t.h"
 #include "tsukihi.h"
@@ -27,16 +28,8 @@ static_assert(sizeof(tsukihi_lunar_eclipse) == kFirstLunarSize &&
                   offsetof(tsukihi_local_eclipse, contacts) == 32,
               "the layout of the public structs is part of the ABI");
 
-std::int32_t check_offset(double utc_offset_hours) {
-    if (!std::isfinite(utc_offset_hours)) return TSUKIHI_ERROR_NOT_FINITE;
-    if (!(utc_offset_hours >= -TSUKIHI_MAX_UTC_OFFSET &&
-          utc_offset_hours <= TSUKIHI_MAX_UTC_OFFSET))
-        return TSUKIHI_ERROR_UTC_OFFSET;
-    return TSUKIHI_OK;
-}
-
 bool in_years(std::int32_t year) {
-    return year >= TSUKIHI_MIN_YEAR && year <= TSUKIHI_MAX_YEAR;
+    return in_supported_years(year);
 }
 
 tsukihi_instant instant_of(double jd_tt, double utc_offset_hours) {
@@ -112,20 +105,14 @@ void put(T* out, std::uint32_t stride, std::int32_t i, T value) {
                 &value, size);
 }
 
-std::int32_t check_place(double latitude, double longitude, double height, double jd_ut,
+std::int32_t check_local(double latitude, double longitude, double height, double jd_ut,
                          double utc_offset_hours, const tsukihi_local_eclipse* out) {
     if (out == nullptr) return TSUKIHI_ERROR_NULL_POINTER;
     if (out->size < kFirstLocalSize) return TSUKIHI_ERROR_STRUCT_SIZE;
-    if (!std::isfinite(latitude) || !std::isfinite(longitude) || !std::isfinite(height) ||
-        !std::isfinite(jd_ut)) {
-        return TSUKIHI_ERROR_NOT_FINITE;
+    if (!std::isfinite(jd_ut)) return TSUKIHI_ERROR_NOT_FINITE;
+    if (const std::int32_t code = check_place(latitude, longitude, height); code != TSUKIHI_OK) {
+        return code;
     }
-    if (!(latitude >= -TSUKIHI_MAX_LATITUDE && latitude <= TSUKIHI_MAX_LATITUDE))
-        return TSUKIHI_ERROR_LATITUDE;
-    if (!(longitude >= -TSUKIHI_MAX_LONGITUDE && longitude <= TSUKIHI_MAX_LONGITUDE))
-        return TSUKIHI_ERROR_LONGITUDE;
-    if (!(height >= TSUKIHI_MIN_HEIGHT && height <= TSUKIHI_MAX_HEIGHT))
-        return TSUKIHI_ERROR_HEIGHT;
     if (const std::int32_t code = check_offset(utc_offset_hours); code != TSUKIHI_OK) return code;
     if (!(jd_ut > TSUKIHI_FIRST_INSTANT - 2.0 && jd_ut < TSUKIHI_END_INSTANT + 2.0) ||
         !in_years(civil_time_of(jd_ut, utc_offset_hours).year)) {
@@ -220,7 +207,7 @@ int32_t TSUKIHI_CALL tsukihi_local_solar_eclipse(double latitude, double longitu
                                                  double jd_ut, double utc_offset_hours,
                                                  tsukihi_local_eclipse* out) {
     using namespace tsukihi;
-    if (const int32_t code = check_place(latitude, longitude, height, jd_ut, utc_offset_hours, out);
+    if (const int32_t code = check_local(latitude, longitude, height, jd_ut, utc_offset_hours, out);
         code != TSUKIHI_OK) {
         return code;
     }
@@ -249,7 +236,7 @@ int32_t TSUKIHI_CALL tsukihi_local_lunar_eclipse(double latitude, double longitu
                                                  double jd_ut, double utc_offset_hours,
                                                  tsukihi_local_eclipse* out) {
     using namespace tsukihi;
-    if (const int32_t code = check_place(latitude, longitude, height, jd_ut, utc_offset_hours, out);
+    if (const int32_t code = check_local(latitude, longitude, height, jd_ut, utc_offset_hours, out);
         code != TSUKIHI_OK) {
         return code;
     }

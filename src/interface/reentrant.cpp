@@ -9,6 +9,7 @@
 #include "day/almanac_day.h"
 #include "instants/instants.h"
 #include "instants/phenomena.h"
+#include "interface/checks.h"
 #include "interface/errors.h"
 #include "names/term_names.h"
 #include "positions/positions.h"
@@ -26,34 +27,14 @@ static_assert(sizeof(tsukihi_event) == 24 && offsetof(tsukihi_day, events) == 8 
                   offsetof(tsukihi_day, term_hours) == 208,
               "the layout of the public structs is part of the ABI");
 
-std::int32_t check_date(std::int32_t year, std::int32_t month, std::int32_t day) {
-    if (!is_valid_date(year, month, day)) return TSUKIHI_ERROR_DATE;
-    if (year < TSUKIHI_MIN_YEAR || year > TSUKIHI_MAX_YEAR) return TSUKIHI_ERROR_YEAR_RANGE;
-    return TSUKIHI_OK;
-}
-
-std::int32_t check_offset(double utc_offset_hours) {
-    if (!std::isfinite(utc_offset_hours)) return TSUKIHI_ERROR_NOT_FINITE;
-    if (!(utc_offset_hours >= -TSUKIHI_MAX_UTC_OFFSET &&
-          utc_offset_hours <= TSUKIHI_MAX_UTC_OFFSET))
-        return TSUKIHI_ERROR_UTC_OFFSET;
-    return TSUKIHI_OK;
-}
-
 std::int32_t check_day(double latitude, double longitude, double height, std::int32_t year,
                        std::int32_t month, std::int32_t day, double utc_offset_hours,
                        const tsukihi_day* result) {
     if (result == nullptr) return TSUKIHI_ERROR_NULL_POINTER;
     if (result->size < kFirstDaySize) return TSUKIHI_ERROR_STRUCT_SIZE;
-    if (!std::isfinite(latitude) || !std::isfinite(longitude) || !std::isfinite(height)) {
-        return TSUKIHI_ERROR_NOT_FINITE;
+    if (const std::int32_t code = check_place(latitude, longitude, height); code != TSUKIHI_OK) {
+        return code;
     }
-    if (!(latitude >= -TSUKIHI_MAX_LATITUDE && latitude <= TSUKIHI_MAX_LATITUDE))
-        return TSUKIHI_ERROR_LATITUDE;
-    if (!(longitude >= -TSUKIHI_MAX_LONGITUDE && longitude <= TSUKIHI_MAX_LONGITUDE))
-        return TSUKIHI_ERROR_LONGITUDE;
-    if (!(height >= TSUKIHI_MIN_HEIGHT && height <= TSUKIHI_MAX_HEIGHT))
-        return TSUKIHI_ERROR_HEIGHT;
     if (const std::int32_t code = check_offset(utc_offset_hours); code != TSUKIHI_OK) return code;
     return check_date(year, month, day);
 }
@@ -128,19 +109,6 @@ static_assert(sizeof(tsukihi_body_position) == 96 &&
                   sizeof(tsukihi_position) == kFirstPositionSize &&
                   offsetof(tsukihi_position, sun) == 40 && offsetof(tsukihi_position, moon) == 136,
               "the layout of the public structs is part of the ABI");
-
-std::int32_t check_place(double latitude, double longitude, double height) {
-    if (!std::isfinite(latitude) || !std::isfinite(longitude) || !std::isfinite(height)) {
-        return TSUKIHI_ERROR_NOT_FINITE;
-    }
-    if (!(latitude >= -TSUKIHI_MAX_LATITUDE && latitude <= TSUKIHI_MAX_LATITUDE))
-        return TSUKIHI_ERROR_LATITUDE;
-    if (!(longitude >= -TSUKIHI_MAX_LONGITUDE && longitude <= TSUKIHI_MAX_LONGITUDE))
-        return TSUKIHI_ERROR_LONGITUDE;
-    if (!(height >= TSUKIHI_MIN_HEIGHT && height <= TSUKIHI_MAX_HEIGHT))
-        return TSUKIHI_ERROR_HEIGHT;
-    return TSUKIHI_OK;
-}
 
 tsukihi_body_position public_body(const body_place& b) {
     return {b.altitude,
