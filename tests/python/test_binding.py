@@ -1,6 +1,7 @@
 """The Python binding against the freshly built library (TSUKIHI_LIBRARY)."""
 
 import csv
+import ctypes
 import datetime
 import os
 import subprocess
@@ -192,6 +193,20 @@ class Twilights(unittest.TestCase):
         self.assertAlmostEqual(day.day_length_change, day.day_length - before.day_length,
                                delta=0.5 / 3600)
         self.assertGreater(day.day_length_change * 60, 3.5)  # near 4 minutes a day at 51.5 N
+
+    def test_a_library_that_fills_the_first_version_only(self):
+        # A library that fills 240 bytes (as an older one does) leaves the twilights unknown,
+        # not "ok" at 00:00.
+        native = tsukihi._native
+        result = native.Day()
+        result.size = native.DAY_SIZE
+        self.assertEqual(native.load_library().tsukihi_compute_day(
+            *LONDON, 2026, 6, 21, 1.0, ctypes.byref(result)), 0)
+        day = tsukihi._day(date("2026-06-21"), 1.0, native._values(result))
+        self.assertEqual([getattr(day, name) for name in TWILIGHTS], [None] * 6)
+        self.assertIsNone(day.day_length)
+        self.assertIsNone(day.day_length_change)
+        self.assertEqual(day.sunrise, Almanac(*LONDON).day(date("2026-06-21"), 1.0).sunrise)
 
 
 class Arguments(unittest.TestCase):
