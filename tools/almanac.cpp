@@ -189,6 +189,39 @@ bool is_transit(MoonEvent e) {
     return e == kMoonTransit;
 }
 
+static_assert(kCivilDawn == TSUKIHI_TWILIGHT_CIVIL_DAWN &&
+                  kAstronomicalDusk == TSUKIHI_TWILIGHT_ASTRONOMICAL_DUSK &&
+                  kWorldTwilights == TSUKIHI_TWILIGHT_COUNT,
+              "the world's twilights in the library's order");
+
+const Event& dawn_of(const DayAlmanac& day, Twilight twilight) {
+    switch (twilight) {
+        case Twilight::kCivil:
+            return day.twilights[kCivilDawn];
+        case Twilight::kNautical:
+            return day.twilights[kNauticalDawn];
+        case Twilight::kAstronomical:
+            return day.twilights[kAstronomicalDawn];
+        case Twilight::kAlmanac:
+            break;
+    }
+    return day.sun[kMorningTwilight];
+}
+
+const Event& dusk_of(const DayAlmanac& day, Twilight twilight) {
+    switch (twilight) {
+        case Twilight::kCivil:
+            return day.twilights[kCivilDusk];
+        case Twilight::kNautical:
+            return day.twilights[kNauticalDusk];
+        case Twilight::kAstronomical:
+            return day.twilights[kAstronomicalDusk];
+        case Twilight::kAlmanac:
+            break;
+    }
+    return day.sun[kEveningTwilight];
+}
+
 namespace {
 
 // The program's form of one day that the library computed.
@@ -212,6 +245,9 @@ DayAlmanac day_almanac(const tsukihi_day& result, const Date& date, int utc_offs
     if (result.phase >= TSUKIHI_PHASE_NEW && result.phase <= TSUKIHI_PHASE_LAST_QUARTER) {
         day.phase = PhaseOnDate{static_cast<MoonPhase>(result.phase), result.phase_hours};
     }
+    for (int t = 0; t < kWorldTwilights; ++t) day.twilights[t] = to_event(result.twilights[t]);
+    day.day_length = result.day_length;
+    day.day_length_change = result.day_length_change;
     return day;
 }
 

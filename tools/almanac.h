@@ -37,6 +37,22 @@ struct Event {
 enum SunEvent { kMorningTwilight, kSunrise, kSunTransit, kSunset, kEveningTwilight, kSunEvents };
 enum MoonEvent { kMoonrise, kMoonTransit, kMoonset, kMoonEvents };
 
+// The twilights of the rest of the world, in the library's order: the dawn and the dusk when the
+// Sun's centre stands 6 (civil), 12 (nautical) or 18 (astronomical) degrees below the horizon.
+enum WorldTwilight {
+    kCivilDawn,
+    kCivilDusk,
+    kNauticalDawn,
+    kNauticalDusk,
+    kAstronomicalDawn,
+    kAstronomicalDusk,
+    kWorldTwilights
+};
+
+// Which dawn and dusk the text views show: the almanac's (the Sun's centre 7 deg 21' 40" below
+// the horizon) or one of the world's.
+enum class Twilight { kAlmanac, kCivil, kNautical, kAstronomical };
+
 struct SolarTerm {
     int degree = 0;       // the Sun's longitude that names it (0 春分, 15 清明, ..., 27 土用)
     std::string name;     // UTF-8, e.g. "春分"
@@ -81,8 +97,17 @@ struct DayAlmanac {
     double illuminated = 0;    // the illuminated fraction of the Moon's disc at 12:00, 0 to 1
     std::optional<SolarTerm> term;
     std::optional<PhaseOnDate> phase;
-    CalendarDay calendar;  // of the same date in Japan
+    CalendarDay calendar;                          // of the same date in Japan
+    std::array<Event, kWorldTwilights> twilights;  // by WorldTwilight; the angle an azimuth
+    // The hours the Sun's upper limb is above the horizon on the date (24 midnight sun, 0 polar
+    // night), and that less the day before's.
+    double day_length = 0;
+    double day_length_change = 0;
 };
+
+// The dawn and the dusk of a day by the chosen twilight.
+const Event& dawn_of(const DayAlmanac& day, Twilight twilight);
+const Event& dusk_of(const DayAlmanac& day, Twilight twilight);
 
 // An instant on a clock: the civil date and hour at the UTC offset in force at that instant.
 struct Instant {

@@ -64,6 +64,7 @@ struct Parser {
     CLI::Option* tz = nullptr;
     CLI::Option* raw_exports = nullptr;
     CLI::Option* kinds = nullptr;
+    CLI::Option* twilight = nullptr;
     CLI::App* day_cmd = nullptr;
     CLI::App* days_cmd = nullptr;
     CLI::App* month_cmd = nullptr;
@@ -118,6 +119,12 @@ void add_global_options(CLI::App& app, Options& o, Parser& p) {
                           "(Europe/London); each date takes the offset in force at its "
                           "local noon")
                ->type_name("NAME");
+    p.twilight = app.add_option("--twilight", o.twilight,
+                                "The dawn and dusk that day, days, month and year show as text: "
+                                "almanac (the Sun's centre 7°21'40\" below the horizon, the "
+                                "default), civil (6°), nautical (12°) or astronomical (18°); "
+                                "CSV and JSON carry them all")
+                     ->type_name("KIND");
     p.utc_offset->excludes(p.tz);
     p.lat->needs(p.lon);
     p.lon->needs(p.lat);
@@ -211,6 +218,7 @@ Given given_options(const Parser& p) {
     g.places_file = p.places_file->count() > 0;
     g.raw_exports = p.raw_exports->count() > 0;
     g.kinds = p.kinds->count() > 0;
+    g.twilight = p.twilight->count() > 0;
     return g;
 }
 
@@ -292,6 +300,12 @@ int run(int argc, char** argv) {
     c.format = resolve_format(c.options.format, c.options.excel);
     if (c.format == Format::kIcs && !p.calendar_cmd->parsed()) {
         throw UsageError{"--format ics: for 'calendar' only; expected text, csv or json"};
+    }
+    if (c.given.twilight) {
+        const bool of_days = p.days_cmd->parsed() || p.month_cmd->parsed() ||
+                             p.year_cmd->parsed() || handler_of(p) == run_day;
+        if (!of_days) throw UsageError{"--twilight: for day, days, month and year only"};
+        c.twilight = resolve_twilight(c.options.twilight);
     }
     c.place = resolve_place(c);
     c.zone = resolve_zone(c.options, c.given, c.place);

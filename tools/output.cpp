@@ -31,6 +31,37 @@ constexpr const char* kMoonKeys[] = {"rise", "transit", "set"};
 constexpr const char* kSunLabels[] = {"Morning twilight", "Sunrise", "Sun transit", "Sunset",
                                       "Evening twilight"};
 constexpr const char* kMoonLabels[] = {"Moonrise", "Moon transit", "Moonset"};
+// The world's twilights, in the order of WorldTwilight.
+constexpr const char* kTwilightNames[] = {"civil_dawn",        "civil_dusk",
+                                          "nautical_dawn",     "nautical_dusk",
+                                          "astronomical_dawn", "astronomical_dusk"};
+
+// The day view's labels and the table's column headings of the chosen dawn and dusk, and the
+// table's note on them.
+struct TwilightWords {
+    const char* dawn_label;
+    const char* dusk_label;
+    const char* dawn_column;
+    const char* dusk_column;
+    const char* note;
+};
+TwilightWords twilight_words(Twilight twilight) {
+    switch (twilight) {
+        case Twilight::kCivil:
+            return {"Civil dawn", "Civil dusk", "cdawn", "cdusk",
+                    "cdawn/cdusk: civil twilight (the Sun's centre 6° below the horizon)"};
+        case Twilight::kNautical:
+            return {"Nautical dawn", "Nautical dusk", "ndawn", "ndusk",
+                    "ndawn/ndusk: nautical twilight (the Sun's centre 12° below the horizon)"};
+        case Twilight::kAstronomical:
+            return {"Astronomical dawn", "Astronomical dusk", "adawn", "adusk",
+                    "adawn/adusk: astronomical twilight (the Sun's centre 18° below the horizon)"};
+        case Twilight::kAlmanac:
+            break;
+    }
+    return {kSunLabels[kMorningTwilight], kSunLabels[kEveningTwilight], "dawn", "dusk",
+            "dawn/dusk: morning/evening twilight"};
+}
 
 constexpr const char* kNoTime = "--:--";
 
@@ -242,10 +273,16 @@ const char* phase_key(MoonPhase phase) {
     return "";
 }
 
-bool has_all_day_status(const std::vector<DayAlmanac>& days) {
+// Whether a row of the table shows "above" or "below": a Sun event (with the chosen dawn and
+// dusk) or a Moon event that does not cross its altitude on the date.
+bool has_all_day_status(const std::vector<DayAlmanac>& days, Twilight twilight) {
+    auto all_day = [](const Event& e) {
+        return e.status == Status::kAbove || e.status == Status::kBelow;
+    };
     for (const DayAlmanac& day : days) {
-        for (const Event& e : day.sun) {
-            if (e.status == Status::kAbove || e.status == Status::kBelow) return true;
+        if (all_day(dawn_of(day, twilight)) || all_day(dusk_of(day, twilight))) return true;
+        for (const SunEvent e : {kSunrise, kSunTransit, kSunset}) {
+            if (all_day(day.sun[e])) return true;
         }
         for (const Event& e : day.moon) {
             if (e.status == Status::kAbove || e.status == Status::kBelow) return true;
@@ -313,7 +350,21 @@ std::string moon_event_text(MoonEvent, const Event& e) {
     return kNoTime;
 }
 
-std::string day_text(const Place& place, const TimeZone& zone, const DayAlmanac& day) {
+std::string day_length_text(double hours) {
+    const long minutes = std::lround(hours * 60.0);
+    return fmt::format("{}h {:02}m", minutes / 60, minutes % 60);
+}
+
+std::string day_length_change_text(double hours) {
+    const long seconds = std::lround(std::fabs(hours) * 3600.0);
+    if (seconds == 0) return "the same as the day before";
+    const std::string amount = seconds < 60 ? fmt::format("{}s", seconds)
+                                            : fmt::format("{}m {:02}s", seconds / 60, seconds % 60);
+    return fmt::format("{} {} than the day before", amount, hours > 0 ? "longer" : "shorter");
+}
+
+std::string day_text(const Place& place, const TimeZone& zone, const DayAlmanac& day,
+                     Twilight twilight) {
     std::string out = place_heading(place) + "\n";
     out += fmt::format("{}  {}曜日 {}  ({})\n\n", to_string(day.date), kWeekdayJa[day.weekday],
                        kWeekdayEn[day.weekday], clock_of_day(zone, day));
@@ -325,10 +376,19 @@ std::string day_text(const Place& place, const TimeZone& zone, const DayAlmanac&
                                e.angle);
         }
     };
+    const TwilightWords words = twilight_words(twilight);
     for (int i = 0; i < kSunEvents; ++i) {
         const auto e = static_cast<SunEvent>(i);
-        line(kSunLabels[i], sun_event_text(e, day.sun[i]), day.sun[i], is_transit(e));
+        const Event& event = e == kMorningTwilight   ? dawn_of(day, twilight)
+                             : e == kEveningTwilight ? dusk_of(day, twilight)
+                                                     : day.sun[i];
+        const char* label = e == kMorningTwilight   ? words.dawn_label
+                            : e == kEveningTwilight ? words.dusk_label
+                                                    : kSunLabels[i];
+        line(label, sun_event_text(e, event), event, is_transit(e));
     }
+    out += fmt::format("{:<18}{}  ({})\n", "Day length", day_length_text(day.day_length),
+                       day_length_change_text(day.day_length_change));
     out += "\n";
     for (int i = 0; i < kMoonEvents; ++i) {
         const auto e = static_cast<MoonEvent>(i);
@@ -441,15 +501,17 @@ std::string days_compact_text(const Place& place, const TimeZone& zone,
 }
 
 std::string days_table_text(const Place& place, const TimeZone& zone,
-                            const std::vector<DayAlmanac>& days) {
+                            const std::vector<DayAlmanac>& days, Twilight twilight) {
     std::string out = fmt::format("{}  (times {}, angles in degrees)\n", place_heading(place),
                                   clock_of_days(zone, days));
+    const TwilightWords words = twilight_words(twilight);
+    out += words.note;
     out +=
-        "dawn/dusk: morning/evening twilight; az: azimuth from north; alt: altitude at transit; "
+        "; az: azimuth from north; alt: altitude at transit; "
         "age: Moon's age at noon (正午月齢)\n"
         "旧暦: lunisolar month/day (閏 a leap month); 六曜; notes: holiday, 雑節, solar term and "
         "phase of the Moon (the calendar is Japan's, of the same dates in JST)\n";
-    if (has_all_day_status(days)) {
+    if (has_all_day_status(days, twilight)) {
         out +=
             "above/below: all day above/below the event's altitude (rise, set: midnight sun/polar "
             "night; dawn, dusk: white night/dark all day; mrise, mset: Moon up/down all day)\n";
@@ -458,8 +520,8 @@ std::string days_table_text(const Place& place, const TimeZone& zone,
     const std::string header = fmt::format(
         "{:<10}  {:<6}  {:<7} {:<4}  {:<5} {:<5} {:>5} {:<5} {:>5} {:<5} {:>5} {:<5}   {:<5} {:>5} "
         "{:<5} {:>5} {:<5} {:>5}  {:>4}  {}\n",
-        "date", "day", "旧暦", "六曜", "dawn", "rise", "az", "noon", "alt", "set", "az", "dusk",
-        "mrise", "az", "mtran", "alt", "mset", "az", "age", "notes");
+        "date", "day", "旧暦", "六曜", words.dawn_column, "rise", "az", "noon", "alt", "set", "az",
+        words.dusk_column, "mrise", "az", "mtran", "alt", "mset", "az", "age", "notes");
     int month = 0;
     for (const DayAlmanac& day : days) {
         if (day.date.month != month) {
@@ -475,9 +537,9 @@ std::string days_table_text(const Place& place, const TimeZone& zone,
             "{}",
             to_string(day.date), kWeekdayJa[day.weekday],
             std::string_view(kWeekdayEn[day.weekday]).substr(0, 3), lunisolar_cell(day.calendar),
-            day.calendar.rokuyo, table_time(s[kMorningTwilight]), table_time(s[kSunrise]),
+            day.calendar.rokuyo, table_time(dawn_of(day, twilight)), table_time(s[kSunrise]),
             angle_text(s[kSunrise]), table_time(s[kSunTransit]), angle_text(s[kSunTransit]),
-            table_time(s[kSunset]), angle_text(s[kSunset]), table_time(s[kEveningTwilight]),
+            table_time(s[kSunset]), angle_text(s[kSunset]), table_time(dusk_of(day, twilight)),
             table_time(m[kMoonrise]), angle_text(m[kMoonrise]), table_time(m[kMoonTransit]),
             angle_text(m[kMoonTransit]), table_time(m[kMoonset]), angle_text(m[kMoonset]),
             age_text(day.moon_age_noon), day_notes(day));
@@ -507,7 +569,9 @@ std::string days_csv_header() {
     out +=
         ",moon_age_noon,moon_illuminated_noon,term,term_time,term_hours,phase,phase_time,"
         "phase_hours,place,latitude,longitude,height,lunisolar_year,lunisolar_month,lunisolar_leap,"
-        "lunisolar_day,rokuyo,kanshi,year_kanshi,holiday,seasonal\n";
+        "lunisolar_day,rokuyo,kanshi,year_kanshi,holiday,seasonal";
+    for (const char* name : kTwilightNames) event_columns(name, false);
+    out += ",day_length,day_length_hours,day_length_change_seconds\n";
     return out;
 }
 
@@ -542,9 +606,12 @@ std::string days_csv_rows(const Place& place, const std::vector<DayAlmanac>& day
                            number(place.longitude), number(place.height));
         const CalendarDay& c = day.calendar;
         out +=
-            fmt::format(",{},{},{},{},{},{},{},{},{}\n", c.lunisolar_year, c.lunisolar_month,
+            fmt::format(",{},{},{},{},{},{},{},{},{}", c.lunisolar_year, c.lunisolar_month,
                         c.lunisolar_leap ? 1 : 0, c.lunisolar_day, c.rokuyo, c.kanshi,
                         c.year_kanshi, csv_field(c.holiday), csv_field(joined(c.seasonal, "・")));
+        for (const Event& e : day.twilights) event_fields(e);
+        out += fmt::format(",{},{},{}\n", hhmm(day.day_length), number(day.day_length),
+                           number(day.day_length_change * 3600.0));
     }
     return out;
 }
@@ -564,6 +631,12 @@ ordered_json day_json(const DayAlmanac& day) {
     for (int e = 0; e < kMoonEvents; ++e) {
         moon[kMoonKeys[e]] = event_json(day.moon[e], is_transit(static_cast<MoonEvent>(e)));
     }
+    for (int t = 0; t < kWorldTwilights; ++t) {
+        sun[kTwilightNames[t]] = event_json(day.twilights[t], false);
+    }
+    sun["day_length"] = hhmm(day.day_length);
+    sun["day_length_hours"] = day.day_length;
+    sun["day_length_change_seconds"] = day.day_length_change * 3600.0;
     moon["age_noon"] = day.moon_age_noon;
     moon["illuminated_noon"] = day.illuminated;
     moon["phase"] = day.phase ? phase_json(*day.phase) : ordered_json(nullptr);

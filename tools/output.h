@@ -36,11 +36,19 @@ std::string sun_event_text(SunEvent kind, const Event& e);
 // The same for the Moon: "--:--", "up all day", "down all day".
 std::string moon_event_text(MoonEvent kind, const Event& e);
 
-// One date in full (the `day` command and the default one).
-std::string day_text(const Place& place, const TimeZone& zone, const DayAlmanac& day);
-// One row per date (the `month` and `year` commands; `day` with --format csv or json).
+// The day length as the day view prints it, "16h 38m", and its change from the day before,
+// "2m 10s longer than the day before", "4s shorter ...", "the same as the day before".
+std::string day_length_text(double hours);
+std::string day_length_change_text(double hours);
+
+// One date in full (the `day` command and the default one), with the chosen dawn and dusk.
+std::string day_text(const Place& place, const TimeZone& zone, const DayAlmanac& day,
+                     Twilight twilight = Twilight::kAlmanac);
+// One row per date (the `month` and `year` commands; `day` with --format csv or json), with the
+// chosen dawn and dusk.
 std::string days_table_text(const Place& place, const TimeZone& zone,
-                            const std::vector<DayAlmanac>& days);
+                            const std::vector<DayAlmanac>& days,
+                            Twilight twilight = Twilight::kAlmanac);
 // The columns that the widest row or column heading of a table takes on a terminal.
 std::size_t table_width(std::string_view table);
 // The table with the main times only (Sun's rise, transit and set, Moon's rise and set, age,

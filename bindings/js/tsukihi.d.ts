@@ -15,6 +15,19 @@ export type EventName =
   | 'moonTransit';
 
 /**
+ * The twilights the rest of the world uses: dawn and dusk when the Sun's centre, seen from the
+ * place with no refraction, stands 6 (civil), 12 (nautical) or 18 (astronomical) degrees below
+ * the horizon.
+ */
+export type TwilightName =
+  | 'civilDawn'
+  | 'civilDusk'
+  | 'nauticalDawn'
+  | 'nauticalDusk'
+  | 'astronomicalDawn'
+  | 'astronomicalDusk';
+
+/**
  * ok: the event happens on the date; none: not on this date (it does on a neighbouring one);
  * above: the body stays above the event's altitude all day (midnight sun; twilight all night);
  * below: it stays below it all day (polar night).
@@ -114,6 +127,18 @@ export interface Day {
   moonAge: number;
   /** The illuminated fraction of the Moon's disc at 12:00, 0 to 1. */
   illuminated: number;
+  /**
+   * The world's twilights, each angle an azimuth (above: the Sun's centre stays above that
+   * depth all day; below: below it); null from a library too old to compute them.
+   */
+  twilights: Record<TwilightName, DayEvent> | null;
+  /**
+   * Hours from sunrise to sunset, the Sun's upper limb above the almanac's horizon (24 under the
+   * midnight sun, 0 in the polar night); null from a library too old to compute it.
+   */
+  dayLength: number | null;
+  /** dayLength less the day before's (on the same UTC offset), hours; null as dayLength. */
+  dayLengthChange: number | null;
 }
 
 export interface Instant {
@@ -376,6 +401,7 @@ export interface LoadOptions {
 export function load(options?: LoadOptions): Promise<Tsukihi>;
 
 export const EVENTS: readonly EventName[];
+export const TWILIGHTS: readonly TwilightName[];
 export const STATUSES: readonly Status[];
 export const PHASES: readonly PhaseKey[];
 export const LUNAR_CONTACTS: readonly LunarContactName[];

@@ -50,11 +50,12 @@ const ENTRY_KINDS = Object.freeze({ 1: 'holiday', 2: 'seasonal' });
 
 // The module's result buffer of computeDay: the day, then (at OUT_OFFSET) the out-parameters of
 // the other calls, a tsukihi_instant at most.
-// The first version's size of tsukihi_day (TSUKIHI_DAY_SIZE_V1), which the library accepts: the
-// module passes it and reads the fields up to illuminated (LAYOUT.day.sizeof is the whole
-// struct's, with the twilights and the day length).
+// The sizes of tsukihi_day: the first version's (TSUKIHI_DAY_SIZE_V1, the smallest the library
+// accepts) and the whole struct's (TSUKIHI_DAY_SIZE_V2, with the twilights and the day length),
+// which the module passes; a library that fills only the first version says so in `size`.
 const DAY_SIZE = 240;
-const OUT_OFFSET = DAY_SIZE;
+const DAY_FULL_SIZE = 400;
+const OUT_OFFSET = DAY_FULL_SIZE;
 const SCRATCH_SIZE = 512;
 
 /** The eight events, in the order of tsukihi_day.events (TSUKIHI_EVENT_*). */
@@ -67,6 +68,16 @@ const EVENTS = Object.freeze([
   'moonrise',
   'moonset',
   'moonTransit',
+]);
+
+/** The world's twilights, in the order of tsukihi_day.twilights (TSUKIHI_TWILIGHT_*). */
+const TWILIGHTS = Object.freeze([
+  'civilDawn',
+  'civilDusk',
+  'nauticalDawn',
+  'nauticalDusk',
+  'astronomicalDawn',
+  'astronomicalDusk',
 ]);
 
 /** An event's status by its code (TSUKIHI_STATUS_*). */
@@ -300,8 +311,8 @@ class Tsukihi {
     const { year, month, day } = dateArguments(options);
     const utcOffset = clockOffset(options, year, month, day);
     const p = this.scratch;
-    new Uint8Array(this.raw.memory.buffer, p, DAY_SIZE).fill(0);
-    this.view().setUint32(p + LAYOUT.day.size, DAY_SIZE, true);
+    new Uint8Array(this.raw.memory.buffer, p, DAY_FULL_SIZE).fill(0);
+    this.view().setUint32(p + LAYOUT.day.size, DAY_FULL_SIZE, true);
     this.check(
       this.raw.tsukihi_compute_day(latitude, longitude, height, year, month, day, utcOffset, p),
     );
@@ -311,21 +322,27 @@ class Tsukihi {
   // The day that the library wrote at p, for the civil date on the clock utcOffset.
   readDay(p, { year, month, day }, utcOffset, timeZone) {
     const v = this.view();
-    const events = {};
     const E = LAYOUT.event;
-    EVENTS.forEach((key, i) => {
-      const at = p + LAYOUT.day.events + i * E.sizeof;
-      const status = STATUSES[v.getInt32(at + E.status, true)];
-      const ok = status === 'ok';
-      const hours = v.getFloat64(at + E.hours, true);
-      events[key] = {
-        status,
-        hours: ok ? hours : null,
-        angle: ok ? v.getFloat64(at + E.angle, true) : null,
-        time: ok ? formatTime(hours) : null,
-        at: ok ? dateAt(year, month, day, hours, utcOffset) : null,
-      };
-    });
+    const readEvents = (names, first) => {
+      const events = {};
+      names.forEach((key, i) => {
+        const at = first + i * E.sizeof;
+        const status = STATUSES[v.getInt32(at + E.status, true)];
+        const ok = status === 'ok';
+        const hours = v.getFloat64(at + E.hours, true);
+        events[key] = {
+          status,
+          hours: ok ? hours : null,
+          angle: ok ? v.getFloat64(at + E.angle, true) : null,
+          time: ok ? formatTime(hours) : null,
+          at: ok ? dateAt(year, month, day, hours, utcOffset) : null,
+        };
+      });
+      return events;
+    };
+    const events = readEvents(EVENTS, p + LAYOUT.day.events);
+    // The twilights and the day length, from a library that filled the second version.
+    const full = v.getUint32(p + LAYOUT.day.size, true) >= DAY_FULL_SIZE;
     const termDegree = v.getInt32(p + LAYOUT.day.term, true);
     const phaseIndex = v.getInt32(p + LAYOUT.day.phase, true);
     const termHours = v.getFloat64(p + LAYOUT.day.term_hours, true);
@@ -356,6 +373,9 @@ class Tsukihi {
           : null,
       moonAge: v.getFloat64(p + LAYOUT.day.moon_age, true),
       illuminated: v.getFloat64(p + LAYOUT.day.illuminated, true),
+      twilights: full ? readEvents(TWILIGHTS, p + LAYOUT.day.twilights) : null,
+      dayLength: full ? v.getFloat64(p + LAYOUT.day.day_length, true) : null,
+      dayLengthChange: full ? v.getFloat64(p + LAYOUT.day.day_length_change, true) : null,
     };
   }
 
@@ -393,12 +413,12 @@ class Tsukihi {
       let n = 1;
       while (i + n < count && n < MAX_CALENDAR_DAYS && dates[i + n].utcOffset === dates[i].utcOffset) ++n;
       const { date, utcOffset } = dates[i];
-      this.withBuffer(n * DAY_SIZE, (p) => {
-        for (let k = 0; k < n; ++k) this.view().setUint32(p + k * DAY_SIZE + LAYOUT.day.size, DAY_SIZE, true);
+      this.withBuffer(n * DAY_FULL_SIZE, (p) => {
+        for (let k = 0; k < n; ++k) this.view().setUint32(p + k * DAY_FULL_SIZE + LAYOUT.day.size, DAY_FULL_SIZE, true);
         this.check(
           this.raw.tsukihi_compute_days(latitude, longitude, height, date.year, date.month, date.day, n, utcOffset, p),
         );
-        for (let k = 0; k < n; ++k) days.push(this.readDay(p + k * DAY_SIZE, dates[i + k].date, utcOffset, place.timeZone ?? null));
+        for (let k = 0; k < n; ++k) days.push(this.readDay(p + k * DAY_FULL_SIZE, dates[i + k].date, utcOffset, place.timeZone ?? null));
       });
       i += n;
     }
@@ -897,6 +917,7 @@ export {
   Tsukihi,
   TsukihiError,
   EVENTS,
+  TWILIGHTS,
   STATUSES,
   PHASES,
   LUNAR_CONTACTS,

@@ -58,6 +58,11 @@ struct LibraryDay {
     double hours[8];
     double angles[8];
     double age_noon;
+    int twilight_status[TSUKIHI_TWILIGHT_COUNT];
+    double twilight_hours[TSUKIHI_TWILIGHT_COUNT];
+    double twilight_azimuths[TSUKIHI_TWILIGHT_COUNT];
+    double day_length;
+    double day_length_change;
 };
 
 const char* status_word(int status) {
@@ -89,6 +94,13 @@ LibraryDay library_day(double lat, double lon, double height, int y, int m, int 
         day.angles[i] = result.events[order[i]].angle;
     }
     day.age_noon = result.moon_age;
+    for (int t = 0; t < TSUKIHI_TWILIGHT_COUNT; ++t) {
+        day.twilight_status[t] = result.twilights[t].status;
+        day.twilight_hours[t] = result.twilights[t].hours;
+        day.twilight_azimuths[t] = result.twilights[t].angle;
+    }
+    day.day_length = result.day_length;
+    day.day_length_change = result.day_length_change;
     return day;
 }
 
@@ -115,6 +127,16 @@ std::vector<std::string> csv_columns() {
                              "rokuyo",         "kanshi",
                              "year_kanshi",    "holiday",
                              "seasonal"}) {
+        columns.push_back(rest);
+    }
+    // The world's twilights and the day length follow every column of the first version.
+    for (const char* twilight : {"civil_dawn", "civil_dusk", "nautical_dawn", "nautical_dusk",
+                                 "astronomical_dawn", "astronomical_dusk"}) {
+        for (const char* suffix : {"", "_status", "_hours", "_azimuth"}) {
+            columns.push_back(std::string(twilight) + suffix);
+        }
+    }
+    for (const char* rest : {"day_length", "day_length_hours", "day_length_change_seconds"}) {
         columns.push_back(rest);
     }
     return columns;
@@ -294,9 +316,124 @@ TEST(CsvOutput, YearParsesBack) {
                 ++terms;
                 EXPECT_EQ(f[39], cli_test::hhmm(std::stod(f[40])));
             }
+            for (int t = 0; t < TSUKIHI_TWILIGHT_COUNT; ++t) {
+                const std::size_t at = 57 + 4 * static_cast<std::size_t>(t);
+                EXPECT_EQ(f[at + 1], status_word(lib.twilight_status[t])) << f[0] << " " << t;
+                if (lib.twilight_status[t] != TSUKIHI_STATUS_OK) {
+                    EXPECT_EQ(f[at] + f[at + 2] + f[at + 3], "") << f[0] << " " << t;
+                    continue;
+                }
+                EXPECT_EQ(std::strtod(f[at + 2].c_str(), nullptr), lib.twilight_hours[t]) << f[0];
+                EXPECT_EQ(std::strtod(f[at + 3].c_str(), nullptr), lib.twilight_azimuths[t])
+                    << f[0];
+                EXPECT_EQ(f[at], cli_test::hhmm(lib.twilight_hours[t])) << f[0];
+            }
+            EXPECT_EQ(f[81], cli_test::hhmm(lib.day_length)) << f[0];
+            EXPECT_EQ(std::strtod(f[82].c_str(), nullptr), lib.day_length) << f[0];
+            EXPECT_NEAR(std::strtod(f[83].c_str(), nullptr), lib.day_length_change * 3600.0, 1e-9)
+                << f[0];
         }
         EXPECT_EQ(terms, 30) << year;  // 24 solar terms, four 土用, 入梅 and 半夏
     }
+}
+
+// The fields of a CSV line, a quoted field (a place given by coordinates) as one.
+std::vector<std::string> csv_fields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+// London at the June solstice: civil dawn and dusk as PyEphem finds them (the Sun's centre 6
+// degrees below the horizon, no refraction: 03:55:20 and 22:09:19 BST), shown in place of the
+// almanac's twilight with --twilight civil, and the day length in the day view.
+TEST(Twilights, LondonCivilDawnAndDusk) {
+    const std::vector<std::string> london = {"day",   "2026-06-21", "--lat", "51.5074",
+                                             "--lon", "-0.1278",    "--tz",  "Europe/London"};
+    std::vector<std::string> args = london;
+    args.insert(args.end(), {"--twilight", "civil"});
+    Result r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Civil dawn        03:55  az   39.2°\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Civil dusk        22:09  az  320.8°\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Day length        16h 39m  (2s longer than the day before)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("Morning twilight"), std::string::npos);
+
+    args = london;
+    args.insert(args.end(), {"--format", "csv"});
+    r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 2u);
+    const std::vector<std::string> f = csv_fields(lines[1]);
+    ASSERT_EQ(f.size(), csv_columns().size());
+    EXPECT_EQ(f[58], "ok");
+    EXPECT_NEAR(std::stod(f[59]) * 3600.0, 3 * 3600 + 55 * 60 + 20, 2.0);  // civil dawn
+    EXPECT_NEAR(std::stod(f[63]) * 3600.0, 22 * 3600 + 9 * 60 + 19, 2.0);  // civil dusk
+    // The day length is sunset less sunrise on an ordinary date.
+    EXPECT_NEAR(std::stod(f[82]), std::stod(f[18]) - std::stod(f[10]), 1e-9);
+}
+
+// Each kind of twilight in the text views, and the statuses of polar dates (PyEphem: at Tromso
+// on 2026-06-21 the Sun's centre stays above +3.1 degrees; at Longyearbyen on 2026-12-21 it
+// climbs no higher than -11.66 degrees, so civil twilight never comes but nautical does).
+TEST(Twilights, PolarStatusesAndLabels) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> statuses;  // civil, nautical, astronomical dawn
+        std::string day_length;
+    };
+    const std::vector<Case> cases = {
+        {{"2026-06-21", "--lat", "69.65", "--lon", "18.96"}, {"above", "above", "above"}, "24:00"},
+        {{"2026-12-21", "--lat", "78.22", "--lon", "15.65"}, {"below", "ok", "ok"}, "00:00"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"day"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"--tz", "Europe/Oslo", "--format", "csv"});
+        const Result r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> f = csv_fields(lines_of(r.out).at(1));
+        ASSERT_EQ(f.size(), csv_columns().size());
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(f[58 + 8 * k], c.statuses[k]) << c.args[0] << " dawn " << k;
+            EXPECT_EQ(f[62 + 8 * k], c.statuses[k]) << c.args[0] << " dusk " << k;
+        }
+        EXPECT_EQ(f[81], c.day_length);
+    }
+    // The chosen twilight's rows and columns are named for it.
+    const std::vector<std::string> polar = {"--lat", "78.22", "--lon",
+                                            "15.65", "--tz",  "Europe/Oslo"};
+    std::vector<std::string> args = {"day", "2026-12-21", "--twilight", "civil"};
+    args.insert(args.end(), polar.begin(), polar.end());
+    Result r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Civil dawn        dark all day\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Day length        0h 00m  (the same as the day before)\n"),
+              std::string::npos)
+        << r.out;
+    args = {"days", "2026-12-21", "+1", "--twilight", "nautical"};
+    args.insert(args.end(), polar.begin(), polar.end());
+    r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("ndawn/ndusk: nautical twilight"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" ndawn rise "), std::string::npos) << r.out;
+    args = {"month", "2026-12", "--twilight", "astronomical"};
+    r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(" adawn rise "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" adusk "), std::string::npos) << r.out;
 }
 
 TEST(JsonOutput, MonthParsesBack) {
@@ -330,6 +467,19 @@ TEST(JsonOutput, MonthParsesBack) {
             EXPECT_EQ(ev[transit ? "altitude" : "azimuth"].get<double>(), lib.angles[e]);
         }
         EXPECT_EQ(day["moon"]["age_noon"].get<double>(), lib.age_noon);
+        const char* twilights[] = {"civil_dawn",    "civil_dusk",        "nautical_dawn",
+                                   "nautical_dusk", "astronomical_dawn", "astronomical_dusk"};
+        for (int t = 0; t < TSUKIHI_TWILIGHT_COUNT; ++t) {
+            const json& ev = day["sun"][twilights[t]];
+            ASSERT_EQ(ev["status"], "ok") << d << " " << twilights[t];
+            EXPECT_EQ(ev["hours"].get<double>(), lib.twilight_hours[t]);
+            EXPECT_EQ(ev["time"], cli_test::hhmm(lib.twilight_hours[t]));
+            EXPECT_EQ(ev["azimuth"].get<double>(), lib.twilight_azimuths[t]);
+        }
+        EXPECT_EQ(day["sun"]["day_length_hours"].get<double>(), lib.day_length);
+        EXPECT_EQ(day["sun"]["day_length"], cli_test::hhmm(lib.day_length));
+        EXPECT_NEAR(day["sun"]["day_length_change_seconds"].get<double>(),
+                    lib.day_length_change * 3600.0, 1e-9);
     }
     EXPECT_EQ(j["days"][9]["moon"]["rise"]["status"], "none");  // 10 January
     EXPECT_EQ(j["days"][3]["moon"]["transit"]["time"], "00:00");
@@ -516,6 +666,9 @@ TEST(BadInput, ExitsTwoWithOneLine) {
         {{"--place", "Tokio"}, {"--place", "Tokio", "Tokyo"}},
         {{"--place", "大坂"}, {"--place", "Osaka"}},
         {{"--format", "xml"}, {"--format", "text, csv or json"}},
+        {{"--twilight", "dusk"}, {"--twilight", "dusk", "civil, nautical or astronomical"}},
+        {{"terms", "2026", "--twilight", "civil"}, {"--twilight", "day, days, month and year"}},
+        {{"day", "--raw-exports", "--twilight", "civil"}, {"--raw-exports", "--twilight"}},
         {{"chart", "2026", "-o", "/nonexistent-dir/chart.svg"}, {"--output", "/nonexistent-dir"}},
         {{"chart", "2026"}, {"--output"}},
         {{"moon"}, {"moon"}},

@@ -219,10 +219,11 @@ TEST(Excel, ByteOrderMarkAndCrlf) {
     const Result jan1 = run({"days", "2026-01-01", "+1", "--excel"});
     EXPECT_NE(jan1.out.find(",12.1,"), std::string::npos) << jan1.out;
     // The place, then the Japanese calendar of the date: 旧暦 2025-11-13, 大安, 乙亥 (day) and 乙巳
-    // (year), 元日, no 雑節.
-    EXPECT_TRUE(
-        jan1.out.ends_with(",Tokyo,35.6895,139.6917,40,2025,11,0,13,大安,乙亥,乙巳,元日,\r\n"))
+    // (year), 元日, no 雑節; the world's twilights and the day length follow.
+    EXPECT_NE(jan1.out.find(",Tokyo,35.6895,139.6917,40,2025,11,0,13,大安,乙亥,乙巳,元日,,"),
+              std::string::npos)
         << jan1.out;
+    EXPECT_TRUE(jan1.out.ends_with("\r\n")) << jan1.out;
 }
 
 }  // namespace

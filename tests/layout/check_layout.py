@@ -238,8 +238,9 @@ def check_javascript(structs, constants, repository: Path) -> None:
     seasonal = next(f for f in structs["tsukihi_calendar"]["fields"] if f["name"] == "seasonal")
     expect(where, "SEASONAL_SLOTS", number("SEASONAL_SLOTS"), seasonal["count"])
     expect(where, "INT32_SIZE", number("INT32_SIZE"), 4)
-    # The size the module passes, the first version's (LAYOUT.day.sizeof is the whole struct's).
+    # The first version's size and the whole struct's, which the module passes.
     expect(where, "DAY_SIZE", number("DAY_SIZE"), constants["TSUKIHI_DAY_SIZE_V1"])
+    expect(where, "DAY_FULL_SIZE", number("DAY_FULL_SIZE"), constants["TSUKIHI_DAY_SIZE_V2"])
     expect(where, "DOUBLE_SIZE", number("DOUBLE_SIZE"), 8)
     for mine, macro in (("MAX_TERMS", "TSUKIHI_TERMS_PER_YEAR"),
                         ("MAX_PHASES", "TSUKIHI_MAX_PHASES_PER_YEAR"),

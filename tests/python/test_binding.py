@@ -1,6 +1,7 @@
 """The Python binding against the freshly built library (TSUKIHI_LIBRARY)."""
 
 import csv
+import ctypes
 import datetime
 import os
 import subprocess
@@ -27,6 +28,8 @@ LONDON = (51.5074, -0.1278, 0.0)
 MCMURDO = (-77.85, 166.67, 0.0)
 EVENTS = ["sunrise", "sunset", "sun_transit", "morning_twilight", "evening_twilight",
           "moonrise", "moonset", "moon_transit"]
+TWILIGHTS = ["civil_dawn", "civil_dusk", "nautical_dawn", "nautical_dusk", "astronomical_dawn",
+             "astronomical_dusk"]
 
 
 def date(text):
@@ -139,6 +142,71 @@ class Events(unittest.TestCase):
             day = date("2026-03-15") + datetime.timedelta(n)  # a Sunday, then on
             self.assertEqual(tokyo.day(day).weekday, n)
             self.assertEqual(tokyo.day(day, -10).weekday, day.isoweekday() % 7)
+
+
+class Twilights(unittest.TestCase):
+    def test_against_pyephem(self):
+        # (place, date, UTC offset, twilight, dawn, dusk): PyEphem 4.1's next_rising and
+        # next_setting of the Sun's centre (use_center, pressure 0, horizon -6, -12, -18
+        # degrees), hours of the date; None where PyEphem finds the Sun always above that depth.
+        sydney = (-33.8688, 151.2093, 0.0)
+        cases = [(LONDON, "2026-06-21", 1, "civil", 3.922128, 22.155368),
+                 (LONDON, "2026-06-21", 1, "nautical", 2.677909, 23.399466),
+                 (LONDON, "2026-06-21", 1, "astronomical", None, None),
+                 ((TOKYO[0], TOKYO[1], 0.0), "2026-03-20", 9, "civil", 5.336239, 18.300131),
+                 ((TOKYO[0], TOKYO[1], 0.0), "2026-03-20", 9, "astronomical", 4.340415,
+                  19.298373),
+                 (sydney, "2026-06-21", 10, "nautical", 6.016369, 17.87987)]
+        for place, when, offset, kind, dawn, dusk in cases:
+            day = Almanac(*place).day(date(when), offset)
+            with self.subTest(place=place, date=when, twilight=kind):
+                for event, hours in ((getattr(day, f"{kind}_dawn"), dawn),
+                                     (getattr(day, f"{kind}_dusk"), dusk)):
+                    if hours is None:
+                        self.assertEqual(event.status, "above")
+                        self.assertIsNone(event.at)
+                        continue
+                    self.assertEqual(event.status, "ok")
+                    self.assertAlmostEqual(event.hours, hours, delta=1 / 3600)
+                    self.assertEqual(event.at.utcoffset(), datetime.timedelta(hours=offset))
+                # Dawn in the east, dusk in the west.
+                if dawn is not None:
+                    self.assertLess(getattr(day, f"{kind}_dawn").angle, 180)
+                    self.assertGreater(getattr(day, f"{kind}_dusk").angle, 180)
+
+    def test_polar_statuses_and_the_day_length(self):
+        # At Tromso the Sun's centre stays above +3.1 degrees on the June solstice; at
+        # Longyearbyen it climbs no higher than -11.66 degrees on the December one (PyEphem).
+        cases = [(TROMSO, "2026-06-21", ["above"] * 6, 24.0),
+                 ((78.22, 15.65, 0.0), "2026-12-21", ["below"] * 2 + ["ok"] * 4, 0.0)]
+        for place, when, statuses, length in cases:
+            day = Almanac(*place).day(date(when), 1.0)
+            with self.subTest(place=place):
+                self.assertEqual([getattr(day, name).status for name in TWILIGHTS], statuses)
+                self.assertEqual(day.day_length, length)
+                self.assertEqual(day.day_length_change, 0.0)
+        # On an ordinary date: sunset less sunrise, and the change from the day before.
+        london = Almanac(*LONDON)
+        before, day = london.days(date("2026-03-19"), date("2026-03-20"), 0.0)
+        self.assertAlmostEqual(day.day_length, day.sunset.hours - day.sunrise.hours, delta=1e-9)
+        # (the library finds the day before's rise and set afresh: to a fraction of a second)
+        self.assertAlmostEqual(day.day_length_change, day.day_length - before.day_length,
+                               delta=0.5 / 3600)
+        self.assertGreater(day.day_length_change * 60, 3.5)  # near 4 minutes a day at 51.5 N
+
+    def test_a_library_that_fills_the_first_version_only(self):
+        # A library that fills 240 bytes (as an older one does) leaves the twilights unknown,
+        # not "ok" at 00:00.
+        native = tsukihi._native
+        result = native.Day()
+        result.size = native.DAY_SIZE
+        self.assertEqual(native.load_library().tsukihi_compute_day(
+            *LONDON, 2026, 6, 21, 1.0, ctypes.byref(result)), 0)
+        day = tsukihi._day(date("2026-06-21"), 1.0, native._values(result))
+        self.assertEqual([getattr(day, name) for name in TWILIGHTS], [None] * 6)
+        self.assertIsNone(day.day_length)
+        self.assertIsNone(day.day_length_change)
+        self.assertEqual(day.sunrise, Almanac(*LONDON).day(date("2026-06-21"), 1.0).sunrise)
 
 
 class Arguments(unittest.TestCase):
@@ -275,6 +343,16 @@ class TheProgramShowsTheSame(unittest.TestCase):
                                                delta=1e-9, msg=name)
                 self.assertEqual(day.term_hhmm or "", row["term_time"])
                 self.assertEqual(f"{day.moon_age_noon:.1f}", row["moon_age_noon"])
+                for name in TWILIGHTS:
+                    event = getattr(day, name)
+                    self.assertEqual(event.status, row[f"{name}_status"], name)
+                    self.assertEqual(event.hhmm or "", row[name], name)
+                    self.assertAlmostEqual(event.hours, float(row[f"{name}_hours"]), delta=1e-9)
+                    self.assertAlmostEqual(event.angle, float(row[f"{name}_azimuth"]),
+                                           delta=1e-9)
+                self.assertAlmostEqual(day.day_length, float(row["day_length_hours"]), delta=1e-9)
+                self.assertAlmostEqual(day.day_length_change * 3600,
+                                       float(row["day_length_change_seconds"]), delta=1e-6)
 
 
 class Positions(unittest.TestCase):

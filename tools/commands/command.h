@@ -31,6 +31,7 @@ struct Options {
     std::string output;
     std::string kinds;
     std::string every;
+    std::string twilight;
 };
 
 // Which options were given at all (an option given empty differs from one not given).
@@ -45,6 +46,7 @@ struct Given {
     bool places_file = false;
     bool raw_exports = false;
     bool kinds = false;
+    bool twilight = false;
 };
 
 // What a handler works from: the arguments, and the place, clock and format they resolve to.
@@ -54,12 +56,14 @@ struct Context {
     UserPlaces user;
     std::string places_error;  // why the default places file was set aside; empty when read
     Format format = Format::kText;
+    Twilight twilight = Twilight::kAlmanac;  // the dawn and dusk of the text views
     Place place;
     TimeZone zone;
 };
 
 // Checks of arguments; each throws UsageError naming the argument and what it accepts.
 Format resolve_format(const std::string& text, bool excel);
+Twilight resolve_twilight(const std::string& text);
 Place resolve_place(const Context& c);
 TimeZone resolve_zone(const Options& o, const Given& given, const Place& place);
 Date require_date(const char* what, const std::string& text);

@@ -84,6 +84,16 @@ Format resolve_format(const std::string& text, bool excel) {
     return format;
 }
 
+Twilight resolve_twilight(const std::string& text) {
+    if (text == "almanac") return Twilight::kAlmanac;
+    if (text == "civil") return Twilight::kCivil;
+    if (text == "nautical") return Twilight::kNautical;
+    if (text == "astronomical") return Twilight::kAstronomical;
+    throw UsageError{fmt::format(
+        "--twilight: '{}' is not a twilight; expected almanac, civil, nautical or astronomical",
+        shown(text))};
+}
+
 Date require_date(const char* what, const std::string& text) {
     std::string error;
     const auto date = parse_date(text, error);

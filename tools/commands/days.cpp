@@ -110,10 +110,10 @@ void write_days(const Context& c, const Date& from, int count, bool one_day_in_f
     }
     const std::vector<DayAlmanac> days = compute_days(c.place, c.zone, from, count);
     if (one_day_in_full) {
-        write_output(c, day_text(c.place, c.zone, days.front()));
+        write_output(c, day_text(c.place, c.zone, days.front(), c.twilight));
         return;
     }
-    const std::string table = days_table_text(c.place, c.zone, days);
+    const std::string table = days_table_text(c.place, c.zone, days, c.twilight);
     const std::size_t columns = terminal_columns();
     if (columns > 0 && table_width(table) > columns) {
         write_output(c, days_compact_text(c.place, c.zone, days, columns));
@@ -126,6 +126,11 @@ void write_days(const Context& c, const Date& from, int count, bool one_day_in_f
 void write_raw_exports(const Context& c) {
     if (c.given.format || c.given.excel) {
         throw UsageError{"--raw-exports: prints text; not used with --format or --excel"};
+    }
+    if (c.given.twilight) {
+        throw UsageError{
+            "--raw-exports: the four exports know the almanac's twilight only; "
+            "not used with --twilight"};
     }
     if (c.given.utc_offset || c.given.tz) {
         throw UsageError{

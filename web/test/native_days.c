@@ -3,7 +3,8 @@
  * against.
  *
  *   input:  latitude longitude height year month day utc_offset_hours
- *   output: {"code":0,"weekday":3,"events":[[status,hours,angle],...],"term":-1,...}
+ *   output: {"code":0,"weekday":3,"events":[[status,hours,angle],...],"term":-1,...,
+ *            "twilights":[[status,hours,angle],...],"day_length":...,"day_length_change":...}
  */
 #include <stdio.h>
 #include <string.h>
@@ -36,9 +37,15 @@ int main(void) {
         }
         printf(
             "],\"term\":%d,\"phase\":%d,\"term_hours\":%.17g,\"phase_hours\":%.17g,"
-            "\"moon_age\":%.17g,\"illuminated\":%.17g}\n",
+            "\"moon_age\":%.17g,\"illuminated\":%.17g,\"twilights\":[",
             (int)result.term, (int)result.phase, result.term_hours, result.phase_hours,
             result.moon_age, result.illuminated);
+        for (int i = 0; i < TSUKIHI_TWILIGHT_COUNT; ++i) {
+            const tsukihi_event* e = &result.twilights[i];
+            printf("%s[%d,%.17g,%.17g]", i ? "," : "", (int)e->status, e->hours, e->angle);
+        }
+        printf("],\"day_length\":%.17g,\"day_length_change\":%.17g}\n", result.day_length,
+               result.day_length_change);
     }
     return 0;
 }

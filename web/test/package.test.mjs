@@ -7,7 +7,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { EVENTS, MaxDiff, PACKAGE, ROOT, SITE, TOOL, nativeDays } from './support.mjs';
+import { EVENTS, MaxDiff, PACKAGE, ROOT, SITE, TOOL, TWILIGHTS, nativeDays } from './support.mjs';
 
 const pkg = await import(join(PACKAGE, 'tsukihi.js'));
 let lib;
@@ -115,6 +115,7 @@ describe('computeDay', () => {
     });
     const native = nativeDays(cases);
     const statuses = new Set();
+    const twilightStatuses = new Set();
     cases.forEach((c, i) => {
       const n = native[i];
       const where = `${c.name} ${c.year}-${c.month}-${c.day}`;
@@ -137,10 +138,50 @@ describe('computeDay', () => {
       if (w.phase) hoursDiff.add(w.phase.hours, n.phase_hours, `${where} phase`);
       assert.ok(Math.abs(w.moonAge - n.moon_age) <= 1e-9, `${where} moon age`);
       assert.ok(Math.abs(w.illuminated - n.illuminated) <= 1e-9, `${where} illuminated`);
+      assert.deepEqual(Object.keys(w.twilights), TWILIGHTS, where);
+      for (const key of TWILIGHTS) {
+        const e = w.twilights[key];
+        assert.equal(e.status, n.twilights[key].status, `${where} ${key}`);
+        twilightStatuses.add(e.status);
+        if (e.status === 'ok') {
+          assert.ok(hoursDiff.add(e.hours, n.twilights[key].hours, `${where} ${key}`) <= 1e-9, `${where} ${key}`);
+          assert.ok(angleDiff.add(e.angle, n.twilights[key].angle, `${where} ${key}`) <= 1e-7, `${where} ${key}`);
+          assert.equal(e.time, pkg.formatTime(n.twilights[key].hours), `${where} ${key} minute`);
+        } else {
+          assert.deepEqual([e.hours, e.angle, e.time, e.at], [null, null, null, null], `${where} ${key}`);
+        }
+      }
+      assert.ok(Math.abs(w.dayLength - n.day_length) <= 1e-9, `${where} day length`);
+      assert.ok(Math.abs(w.dayLengthChange - n.day_length_change) <= 1e-9, `${where} day length change`);
     });
     assert.ok(hoursDiff.value <= 1e-9, `${hoursDiff.value} h at ${hoursDiff.where}`);
     // The table reaches every status: polar day and night, and events on neighbouring dates.
     assert.deepEqual([...statuses].sort(), ['above', 'below', 'none', 'ok']);
+    for (const status of ['above', 'below', 'ok']) assert.ok(twilightStatuses.has(status), `no twilight ${status}`);
+  });
+
+  test('gives the civil dawn and dusk that PyEphem and the tsukihi program give', () => {
+    // London at the June solstice on British Summer Time. PyEphem 4.1 (the Sun's centre 6 and 12
+    // degrees below the horizon, no refraction): civil 03:55:19.7 and 22:09:19.3, nautical
+    // 02:40:40.5 and 23:23:58.1; the Sun never sinks 18 degrees.
+    const d = lib.computeDay({ latitude: 51.5074, longitude: -0.1278, date: '2026-06-21', timeZone: 'Europe/London' });
+    const t = d.twilights;
+    const seconds = (e) => e.hours * 3600;
+    assert.ok(Math.abs(seconds(t.civilDawn) - (3 * 3600 + 55 * 60 + 19.66)) < 1, String(t.civilDawn.hours));
+    assert.ok(Math.abs(seconds(t.civilDusk) - (22 * 3600 + 9 * 60 + 19.32)) < 1, String(t.civilDusk.hours));
+    assert.ok(Math.abs(seconds(t.nauticalDawn) - (2 * 3600 + 40 * 60 + 40.47)) < 1, String(t.nauticalDawn.hours));
+    assert.ok(Math.abs(seconds(t.nauticalDusk) - (23 * 3600 + 23 * 60 + 58.08)) < 1, String(t.nauticalDusk.hours));
+    assert.deepEqual([t.astronomicalDawn.status, t.astronomicalDusk.status], ['above', 'above']);
+    assert.equal(t.civilDawn.at.toISOString().slice(0, 19), '2026-06-21T02:55:19');
+    // The program's JSON of the same day.
+    const tool = JSON.parse(
+      execFileSync(TOOL, ['day', '2026-06-21', '--lat', '51.5074', '--lon', '-0.1278', '--tz', 'Europe/London', '--format', 'json'], { encoding: 'utf8' }),
+    ).days[0].sun;
+    assert.equal(tool.civil_dawn.time, '03:55');
+    assert.equal(tool.civil_dusk.time, '22:09');
+    assert.ok(Math.abs(tool.civil_dawn.hours - t.civilDawn.hours) < 1e-9);
+    assert.ok(Math.abs(tool.day_length_hours - d.dayLength) < 1e-9);
+    assert.ok(Math.abs(d.dayLength - (d.events.sunset.hours - d.events.sunrise.hours)) < 1e-9);
   });
 
   test('names the term and the phase of the date', () => {

@@ -20,6 +20,7 @@ export const PACKAGE = join(ROOT, 'bindings', 'js');
 // The events in the order of tsukihi_day.events.
 export const EVENTS = ['sunrise', 'sunset', 'sunTransit', 'morningTwilight', 'eveningTwilight', 'moonrise', 'moonset', 'moonTransit'];
 export const STATUSES = ['ok', 'none', 'above', 'below'];
+export const TWILIGHTS = ['civilDawn', 'civilDusk', 'nauticalDawn', 'nauticalDusk', 'astronomicalDawn', 'astronomicalDusk'];
 
 /**
  * The native library's days for [{ latitude, longitude, height, year, month, day, utcOffset }]:
@@ -41,7 +42,12 @@ export function nativeDays(cases) {
         const [status, hours, angle] = r.events[i];
         events[key] = { status: STATUSES[status], hours, angle };
       });
-      return { ...r, events };
+      const twilights = {};
+      TWILIGHTS.forEach((key, i) => {
+        const [status, hours, angle] = r.twilights[i];
+        twilights[key] = { status: STATUSES[status], hours, angle };
+      });
+      return { ...r, events, twilights };
     });
 }
 

@@ -199,6 +199,14 @@ class Day:
     day's clock, like each event's at (None if none).
     moon_age_noon: the Moon's age in days at 12:00 of the date (not rounded);
     illuminated_noon: the illuminated fraction of its disc then, 0 to 1.
+    The twilights the rest of the world uses, when the Sun's centre (seen from the place, with
+    no refraction) stands 6 (civil), 12 (nautical) or 18 (astronomical) degrees below the
+    horizon: civil_dawn, civil_dusk, nautical_dawn, nautical_dusk, astronomical_dawn,
+    astronomical_dusk, Events whose angle is the azimuth ("above": the Sun's centre stays above
+    that depth all day; "below": below it). day_length: the hours from sunrise to sunset, the
+    Sun's upper limb above the almanac's horizon (24.0 under the midnight sun, 0.0 in the polar
+    night); day_length_change: that less the day before's (the same UTC offset), hours. All
+    seven are None from a library too old to compute them.
     """
 
     date: datetime.date
@@ -218,6 +226,14 @@ class Day:
     phase_hour: Optional[float]
     moon_age_noon: float
     illuminated_noon: float
+    civil_dawn: Optional[Event]
+    civil_dusk: Optional[Event]
+    nautical_dawn: Optional[Event]
+    nautical_dusk: Optional[Event]
+    astronomical_dawn: Optional[Event]
+    astronomical_dusk: Optional[Event]
+    day_length: Optional[float]
+    day_length_change: Optional[float]
 
     @property
     def term(self) -> str:
@@ -249,6 +265,7 @@ class Day:
 
 
 assert tuple(Day.__dataclass_fields__)[3:11] == _native.EVENTS, "Day's events"
+assert tuple(Day.__dataclass_fields__)[17:23] == _native.TWILIGHTS, "Day's twilights"
 
 _term_cache: Dict[int, Tuple[str, str]] = {}
 
@@ -587,10 +604,19 @@ def _day(d: datetime.date, offset: float, values: Tuple[Any, ...]) -> Day:
     weekday = values[1]
     term, phase, term_hours, phase_hours, moon_age, illuminated = values[last:last + 6]
     has_term, has_phase = term != _native.NO_TERM, phase != _native.NO_PHASE
+    after = last + 6
+    if len(values) > after:
+        twilights = [_event(values[k], values[k + 2], values[k + 3], midnight)
+                     for k in range(after, after + 4 * len(_native.TWILIGHTS), 4)]
+        day_length, day_length_change = values[-2:]
+    else:  # a library that fills the first version of the struct only
+        twilights = [None] * len(_native.TWILIGHTS)
+        day_length = day_length_change = None
     return Day(d, offset, weekday, *events,  # the order of Day's fields: checked above
                term if has_term else None, term_hours if has_term else None,
                _named(PHASES, phase) if has_phase else None,
-               phase_hours if has_phase else None, moon_age, illuminated)
+               phase_hours if has_phase else None, moon_age, illuminated, *twilights,
+               day_length, day_length_change)
 
 
 # ---- Instants: the solar terms and seasonal days, the Moon's principal phases ----------------

@@ -37,8 +37,8 @@ TWILIGHTS = ("civil_dawn", "civil_dusk", "nautical_dawn", "nautical_dusk", "astr
              "astronomical_dusk")
 
 # The sizes of tsukihi_day: the first version's (TSUKIHI_DAY_SIZE_V1; the library refuses a
-# smaller struct), which this module passes and whose fields it reads, and the whole struct's
-# (TSUKIHI_DAY_SIZE_V2, with the twilights and the day length), which Day and DAY_VALUES lay out.
+# smaller struct) and the whole struct's (TSUKIHI_DAY_SIZE_V2, with the twilights and the day
+# length), which Day and DAY_VALUES lay out and this module passes.
 # These sizes, the Structures and the struct formats below and the header's constants repeated in
 # this module are compared with the header's sizeof and offsetof by tests/layout/check_layout.py.
 DAY_SIZE = 240
@@ -74,6 +74,7 @@ DAY_VALUES = struct.Struct("@Ii" + "iidd" * len(EVENTS) + "iidddd" + "iidd" * le
                            "dd")
 assert DAY_VALUES.size == DAY_FULL_SIZE, "tsukihi_day's layout"
 FIRST_EVENT = 2  # the index of the first event's status in DAY_VALUES
+FIRST_VERSION_VALUES = FIRST_EVENT + 4 * len(EVENTS) + 6  # the values up to illuminated
 
 
 class Instant(ctypes.Structure):
@@ -303,18 +304,25 @@ def _check(lib: ctypes.CDLL, code: int) -> None:
         raise TsukihiError(code, text.decode("utf-8") if text else f"error {code}")
 
 
-def compute_day(latitude: float, longitude: float, height: float, year: int, month: int,
-                day: int, utc_offset: float) -> Tuple:
-    """tsukihi_compute_day into a new struct, returned as the tuple of its fields in the order
-    of DAY_VALUES; TsukihiError for a refused argument."""
-    lib = load_library()
-    result = Day()
-    result.size = DAY_SIZE
-    _check(lib, lib.tsukihi_compute_day(latitude, longitude, height, year, month, day,
-                                        utc_offset, ctypes.byref(result)))
+def _values(result: Day) -> Tuple:
+    """The fields of a day the library filled in, in the order of DAY_VALUES: only those of the
+    first version (FIRST_VERSION_VALUES of them) from a library that fills no more."""
     if result.size < DAY_SIZE:  # cannot happen with a library that accepted the call
         raise RuntimeError(f"libtsukihi filled {result.size} bytes of tsukihi_day")
-    return DAY_VALUES.unpack_from(result)
+    values = DAY_VALUES.unpack_from(result)
+    return values if result.size >= DAY_FULL_SIZE else values[:FIRST_VERSION_VALUES]
+
+
+def compute_day(latitude: float, longitude: float, height: float, year: int, month: int,
+                day: int, utc_offset: float) -> Tuple:
+    """tsukihi_compute_day into a new struct of the whole size, returned as the tuple of its
+    fields in the order of DAY_VALUES (see _values); TsukihiError for a refused argument."""
+    lib = load_library()
+    result = Day()
+    result.size = DAY_FULL_SIZE
+    _check(lib, lib.tsukihi_compute_day(latitude, longitude, height, year, month, day,
+                                        utc_offset, ctypes.byref(result)))
+    return _values(result)
 
 
 def compute_days(latitude: float, longitude: float, height: float, year: int, month: int,
@@ -327,7 +335,7 @@ def compute_days(latitude: float, longitude: float, height: float, year: int, mo
         result.size = DAY_FULL_SIZE
     _check(lib, lib.tsukihi_compute_days(latitude, longitude, height, year, month, day, count,
                                          utc_offset, results))
-    return [DAY_VALUES.unpack_from(result) for result in results]
+    return [_values(result) for result in results]
 
 
 def _body(b: BodyPosition) -> dict:
