@@ -276,7 +276,7 @@ std::string phases_svg(const std::vector<DayAlmanac>& days) {
             "<circle class=\"{}\" cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"4.5\" fill=\"{}\" "
             "stroke=\"{}\" stroke-width=\"1.2\"><title>{} {} {}</title></circle>\n",
             p.full ? "full-moon" : "new-moon", x, Frame::y_of(p.hour), p.full ? "#fffbe6" : "#222",
-            p.full ? "#222" : "#fffbe6", p.full ? "full moon" : "new moon",
+            p.full ? "#222" : "#fffbe6", phase_name_en(p.full ? MoonPhase::kFull : MoonPhase::kNew),
             to_string(days[p.day_index].date), hhmm(p.hour));
     }
     return svg;
@@ -308,12 +308,12 @@ std::string legend_svg(const Frame& f) {
         kLeft, ly2 - 4, kLeft + 14, kTransit, kLeft + 20, ly2);
     svg += fmt::format(
         "<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"4.5\" fill=\"#222\" stroke=\"#fffbe6\"/>\n"
-        "<text x=\"{:.1f}\" y=\"{:.1f}\">new moon</text>\n",
-        kLeft + 137, ly2 - 4, kLeft + 147, ly2);
+        "<text x=\"{:.1f}\" y=\"{:.1f}\">{}</text>\n",
+        kLeft + 137, ly2 - 4, kLeft + 147, ly2, phase_name_en(MoonPhase::kNew));
     svg += fmt::format(
         "<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"4.5\" fill=\"#fffbe6\" stroke=\"#222\"/>\n"
-        "<text x=\"{:.1f}\" y=\"{:.1f}\">full moon</text>\n",
-        kLeft + 237, ly2 - 4, kLeft + 247, ly2);
+        "<text x=\"{:.1f}\" y=\"{:.1f}\">{}</text>\n",
+        kLeft + 237, ly2 - 4, kLeft + 247, ly2, phase_name_en(MoonPhase::kFull));
     return svg;
 }
 
