@@ -344,9 +344,10 @@ TSUKIHI_API const char* TSUKIHI_CALL tsukihi_term_name_en(int32_t degree);
 TSUKIHI_API const char* TSUKIHI_CALL tsukihi_term_reading(int32_t degree);
 
 /* ---- Instants: the solar terms and seasonal days, the Moon's principal phases ------------- *
- * Instants are solved on a precise Sun (VSOP87 with nutation and aberration) and the library's
- * lunar series, to well under a second of those positions; Julian Days count UT (UT1), with the
- * observed Delta T up to 2026 and an extrapolation beyond it. */
+ * Instants are solved on a precise Sun (VSOP87 on the IAU 2006 precession, IAU 2000B nutation,
+ * aberration) and a precise Moon (ELP/MPP02, DE405 constants, light-time), to 0.01 s of those
+ * positions; Julian Days count UT (UT1), with the observed Delta T up to 2026 and an
+ * extrapolation beyond it. */
 
 /* An instant on the clock of a UTC offset. */
 typedef struct tsukihi_instant {

@@ -57,11 +57,12 @@ TEST(Vsop87Earth, TruncatedSeriesMatchThePublishedCheckValues) {
 }
 
 TEST(Nutation, PublishedExample) {
-    // Meeus, Astronomical Algorithms, example 22.a: 1987 April 10, 0h TD.
+    // Meeus, Astronomical Algorithms, example 22.a: 1987 April 10, 0h TD, on the IAU 1980 theory;
+    // IAU 2000B differs from it there by a few milliarcseconds.
     const double jd = 2446895.5;
-    const nutation_angles n = nutation(jd);
-    EXPECT_NEAR(n.longitude / kArcsecond, -3.788, 0.001);
-    EXPECT_NEAR(n.obliquity / kArcsecond, 9.443, 0.001);
+    const nutation_angles n = nutation_iau2000b(jd);
+    EXPECT_NEAR(n.longitude / kArcsecond, -3.788, 0.01);
+    EXPECT_NEAR(n.obliquity / kArcsecond, 9.443, 0.01);
     EXPECT_NEAR((mean_obliquity(jd) - 23.0 - 26.0 / 60.0) / kArcsecond, 27.407, 0.001);
 }
 

@@ -1,4 +1,4 @@
-// Nutation (the IAU 1980 theory, and IAU 2000B), the mean obliquity of the ecliptic (IAU 1976) and
+// Nutation (IAU 2000B), the mean obliquity of the ecliptic (IAU 1976) and
 // the annual aberration of the Sun: the corrections that turn a geometric longitude of date into
 // the apparent one.
 #pragma once
@@ -9,10 +9,6 @@ struct nutation_angles {
     double longitude;  // nutation in longitude, delta psi, degrees
     double obliquity;  // nutation in obliquity, delta epsilon, degrees
 };
-
-// The IAU 1980 series at jd_tt (Julian Day, TT), keeping the 63 terms of at least 0.0003" of
-// the 106 published: the 43 left out add up to at most 0.0055" in longitude.
-nutation_angles nutation(double jd_tt);
 
 // The IAU 2000B series at jd_tt (Julian Day, TT): the 77 largest luni-solar terms of IAU 2000A
 // with fixed offsets for the planetary ones, within 1 mas of IAU 2000A over 1995-2050 (and of
