@@ -39,6 +39,11 @@ std::int32_t check_day(double latitude, double longitude, double height, std::in
     return check_date(year, month, day);
 }
 
+// An event of the day as the public struct holds it (its reserved field 0).
+tsukihi_event public_event(const day_event_result& e) {
+    return {static_cast<int32_t>(e.status), 0, e.hours, e.angle};
+}
+
 // The entry of the name table for a degree of tsukihi_day.term (0 to 359), or -1.
 int term_entry(std::int32_t degree) {
     return degree >= 0 && degree < 360 ? boundary_entry(degree) : -1;
@@ -169,11 +174,7 @@ int32_t TSUKIHI_CALL tsukihi_compute_day(double latitude, double longitude, doub
         result->size < sizeof out ? result->size : static_cast<std::uint32_t>(sizeof out);
     out.size = size;
     out.weekday = weekday_from_days(days_from_civil(year, month, day));
-    for (int i = 0; i < kDayEvents; ++i) {
-        out.events[i].status = static_cast<int32_t>(a.events[i].status);
-        out.events[i].hours = a.events[i].hours;
-        out.events[i].angle = a.events[i].angle;
-    }
+    for (int i = 0; i < kDayEvents; ++i) out.events[i] = public_event(a.events[i]);
     out.term = a.term_degree;
     out.term_hours = a.term_hours;
     out.phase = a.phase;
@@ -181,11 +182,7 @@ int32_t TSUKIHI_CALL tsukihi_compute_day(double latitude, double longitude, doub
     out.moon_age = a.moon_age;
     out.illuminated = a.illuminated;
     if (twilights) {
-        for (int i = 0; i < kDayTwilights; ++i) {
-            out.twilights[i].status = static_cast<int32_t>(a.twilights[i].status);
-            out.twilights[i].hours = a.twilights[i].hours;
-            out.twilights[i].angle = a.twilights[i].angle;
-        }
+        for (int i = 0; i < kDayTwilights; ++i) out.twilights[i] = public_event(a.twilights[i]);
         out.day_length = a.day_length;
         out.day_length_change = a.day_length_change;
     }

@@ -18,6 +18,7 @@ import ctypes
 import math
 import random
 import sys
+from pathlib import Path
 
 import ephem
 
@@ -26,16 +27,10 @@ NAMES = ["sunrise", "sunset", "sun_transit", "morning_twilight", "evening_twilig
          "moonrise", "moonset", "moon_transit"]
 
 
-class Event(ctypes.Structure):
-    _fields_ = [("status", ctypes.c_int32), ("reserved", ctypes.c_int32),
-                ("hours", ctypes.c_double), ("angle", ctypes.c_double)]
-
-
-class Day(ctypes.Structure):
-    _fields_ = [("size", ctypes.c_uint32), ("weekday", ctypes.c_int32),
-                ("events", Event * 8), ("term", ctypes.c_int32), ("phase", ctypes.c_int32),
-                ("term_hours", ctypes.c_double), ("phase_hours", ctypes.c_double),
-                ("moon_age", ctypes.c_double), ("illuminated", ctypes.c_double)]
+# The public structs as the Python binding lays them out (checked against the header's offsetof
+# by the binding_layouts test); importing it loads no library.
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "bindings" / "python"))
+from tsukihi._native import Day  # noqa: E402
 
 
 def library(path):

@@ -945,15 +945,8 @@ class MoonPhase:
 def moon_phase(when: datetime.datetime) -> MoonPhase:
     """The Moon's phase at an instant, a datetime aware of its time zone (a naive one raises
     ValueError: its clock is unknown) whose civil date lies within 1901 to 2099."""
-    if not isinstance(when, datetime.datetime):
-        raise TypeError(f"when must be a datetime.datetime, not {type(when).__name__}")
-    utc_offset = when.utcoffset()
-    if utc_offset is None:
-        raise ValueError("when must be aware of its time zone (tzinfo), such as "
-                         "datetime.timezone(datetime.timedelta(hours=9)) for JST")
-    hours = (when.hour + when.minute / 60.0 + when.second / 3600.0
-             + when.microsecond / 3_600_000_000.0)
-    jd = _native.julian_day(when.year, when.month, when.day, _offset(utc_offset), hours)
+    offset, hours = _aware_hours(when)
+    jd = _native.julian_day(when.year, when.month, when.day, offset, hours)
     return MoonPhase(when, jd, *_native.moon_phase(jd))
 
 
