@@ -1,5 +1,5 @@
 // The Japanese calendar of a run of dates: the rules of this folder fed with the instants of the
-// new moons and the solar terms on Japan Standard Time (events/phenomena.h). Dates are JST day
+// new moons and the solar terms on Japan Standard Time (instants/phenomena.h). Dates are JST day
 // numbers from 1 January 2000.
 #pragma once
 

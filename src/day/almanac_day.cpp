@@ -27,7 +27,7 @@ civil_day_frame civil_frame(std::int32_t year, std::int32_t month, std::int32_t 
                             double utc_offset_hours) {
     const std::int64_t days = days_from_civil(year, month, day);
     const moment midnight = civil_midnight(days, utc_offset_hours);
-    return {days, utc_offset_hours, midnight.tt, midnight.ut};
+    return {days, utc_offset_hours, midnight.tt, midnight.ut, midnight_jd(days, utc_offset_hours)};
 }
 
 namespace {
@@ -401,10 +401,10 @@ void civil_term(const civil_day_frame& frame, const body_track& sun, almanac_day
     day.term_hours = 0.0;
     const double start = sun.longitude[0];
     const double motion = norm360(sun.longitude[sun.nodes - 1] - start);  // about a degree
-    timed_phenomenon term;
-    if (solar_term_on(frame.day, frame.utc_offset_hours, start, motion, &term)) {
+    phenomenon_of_date term;
+    if (solar_term_on(frame.jd_ut, start, motion, &term)) {
         day.term_degree = term.what;
-        day.term_hours = term.when.hours;
+        day.term_hours = term.hours;
     }
 }
 
@@ -507,10 +507,10 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
     day.moon_age = 0.5 - last_new_moon(frame, 0.5, noon);
     day.phase = -1;
     day.phase_hours = 0.0;
-    timed_phenomenon phase;
-    if (lunar_phase_on(frame.day, frame.utc_offset_hours, noon.moon - noon.sun, &phase)) {
+    phenomenon_of_date phase;
+    if (lunar_phase_on(frame.jd_ut, noon.moon - noon.sun, &phase)) {
         day.phase = phase.what;
-        day.phase_hours = phase.when.hours;
+        day.phase_hours = phase.hours;
     }
     day.illuminated = illuminated_at(place_at(sun_track, 0.5), place_at(moon_track, 0.5));
     return day;

@@ -63,7 +63,7 @@ event_result moon_event(const observer& where, double k_day, moon_event_kind kin
                         std::int32_t start_hour, const body_place* first = nullptr);
 
 // The boundary of a solar term or seasonal day that the Sun's longitude crosses between 0h of
-// the date and 0h of the next: the entry of the name table (events/term_names.h) and the hour of
+// the date and 0h of the next: the entry of the name table (names/term_names.h) and the hour of
 // the crossing, interpolated between the two midnights; entry -1 and hour 0 when none.
 struct term_result {
     int entry;

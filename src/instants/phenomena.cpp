@@ -62,32 +62,31 @@ int lunar_phases_of_year(std::int32_t year, double utc_offset_hours, timed_pheno
     return count;
 }
 
-bool solar_term_on(std::int64_t day, double utc_offset_hours, double start_longitude, double motion,
-                   timed_phenomenon* out) {
+bool solar_term_on(double midnight_jd_ut, double start_longitude, double motion,
+                   phenomenon_of_date* out) {
     // The short series are within about 0.005 degree of the precise Sun; a margin of 0.02
     // degree (some 30 minutes of the Sun's motion) lets only the dates near a boundary pay for
     // the precise instant.
     constexpr double kMargin = 0.02;
-    const double start = midnight_jd(day, utc_offset_hours);
+    const double start = midnight_jd_ut;
     for (const boundary& b : kBoundaries) {
         if (b.degree == 360) continue;
         const double ahead = signed_angle(b.degree - start_longitude);
         if (ahead < -kMargin || ahead > motion + kMargin) continue;
         const double jd = solar_longitude_instant(b.degree, start + ahead / kMeanSunRate);
         if (jd >= start && jd < start + 1.0) {
-            *out = {b.degree, civil_time_of(jd, utc_offset_hours)};
+            *out = {b.degree, (jd - start) * 24.0};
             return true;
         }
     }
     return false;
 }
 
-bool lunar_phase_on(std::int64_t day, double utc_offset_hours, double elongation_at_noon,
-                    timed_phenomenon* out) {
+bool lunar_phase_on(double midnight_jd_ut, double elongation_at_noon, phenomenon_of_date* out) {
     // The elongation gains 10 to 15.5 degrees a day, so a phase of the date lies within 8
     // degrees of the elongation at noon.
     constexpr double kHalfDayReach = 8.0;
-    const double start = midnight_jd(day, utc_offset_hours);
+    const double start = midnight_jd_ut;
     for (int quarter = 0; quarter < 4; ++quarter) {
         const double ahead = signed_angle(90.0 * quarter - elongation_at_noon);
         if (std::fabs(ahead) > kHalfDayReach) continue;
@@ -101,7 +100,7 @@ bool lunar_phase_on(std::int64_t day, double utc_offset_hours, double elongation
         }
         const double jd = lunar_phase_instant(quarter, near);
         if (jd >= start && jd < start + 1.0) {
-            *out = {quarter, civil_time_of(jd, utc_offset_hours)};
+            *out = {quarter, (jd - start) * 24.0};
             return true;
         }
     }

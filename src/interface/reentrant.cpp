@@ -1,4 +1,4 @@
-// The reentrant API: arguments checked first, then the calculation of events/almanac_day.h, its
+// The reentrant API: arguments checked first, then the calculation of day/almanac_day.h, its
 // results copied into the caller's struct. Nothing here is static but constant tables.
 #include <cmath>
 #include <cstddef>

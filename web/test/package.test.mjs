@@ -245,6 +245,14 @@ describe('computeDay', () => {
     assert.throws(() => lib.computeDay({ ...good, date: '2026-1-1' }), TypeError);
     assert.throws(() => lib.computeDay({ ...good, date: undefined, year: 2026, month: 1.5, day: 1 }), TypeError);
     assert.throws(() => lib.moonAge({ date: '2026-01-01', hours: 73 }), (e) => e.code === 10);
+    // A run of calendar dates outside 1 to 366 says so, in the library's words.
+    for (const count of [0, 367]) {
+      assert.throws(() => lib.calendarDays({ date: '2026-01-01', count }), (e) => {
+        assert.equal(e.code, 12);
+        assert.equal(e.message, 'capacity below 0, or count of dates outside 1 to 366');
+        return true;
+      });
+    }
     assert.equal(lib.termName(1), null);
   });
 });
