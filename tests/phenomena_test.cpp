@@ -3,6 +3,7 @@
 // Astronomical Observatory of Japan's 暦要項 for 2026, to the minute in JST).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -95,6 +96,10 @@ TEST(YearLists, TheCivilDateFollowsTheOffset) {
     EXPECT_EQ(n2, TSUKIHI_TERMS_PER_YEAR);
 }
 
+// The day solves its principal phase on its own tracks of the Sun and the Moon, the year list on
+// the theories at the instant: the two agree to 0.02 s (hours).
+constexpr double kPhaseTolerance = 0.02 / 3600.0;
+
 TEST(DayResult, TermAndPhaseOfTheDate) {
     tsukihi_day d{};
     d.size = sizeof d;
@@ -127,7 +132,7 @@ TEST(DayResult, TermAndPhaseOfTheDate) {
                 if (phases[i].when.month != m || phases[i].when.day != day) continue;
                 ++days_with_phase;
                 EXPECT_EQ(d.phase, phases[i].what) << m << "-" << day;
-                EXPECT_NEAR(d.phase_hours, phases[i].when.hours, 1e-6);
+                EXPECT_NEAR(d.phase_hours, phases[i].when.hours, kPhaseTolerance);
             }
         }
     }
@@ -152,3 +157,26 @@ TEST(MoonPhase, AtAnInstant) {
 }
 
 }  // namespace
+
+TEST(DayResult, EveryPhaseOf1901To2099AsTheYearListsHaveIt) {
+    const double offsets[] = {9.0, 0.0, -5.0};
+    tsukihi_phenomenon phases[TSUKIHI_MAX_PHASES_PER_YEAR];
+    double worst = 0.0;
+    for (int32_t year = TSUKIHI_MIN_YEAR; year <= TSUKIHI_MAX_YEAR; ++year) {
+        const double offset = offsets[year % 3];
+        int32_t n = 0;
+        ASSERT_EQ(tsukihi_year_phases(year, offset, phases, TSUKIHI_MAX_PHASES_PER_YEAR, &n),
+                  TSUKIHI_OK);
+        for (int32_t i = 0; i < n; ++i) {
+            const tsukihi_instant& when = phases[i].when;
+            tsukihi_day d{};
+            d.size = sizeof d;
+            ASSERT_EQ(
+                tsukihi_compute_day(35.0, 135.0, 0.0, when.year, when.month, when.day, offset, &d),
+                TSUKIHI_OK);
+            ASSERT_EQ(d.phase, phases[i].what) << when.year << "-" << when.month << "-" << when.day;
+            worst = std::max(worst, std::fabs(d.phase_hours - when.hours));
+        }
+    }
+    EXPECT_LT(worst, kPhaseTolerance);
+}

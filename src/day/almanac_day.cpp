@@ -439,6 +439,60 @@ double last_new_moon(const civil_day_frame& frame, double f, const longitudes& a
     return x1;
 }
 
+// The principal phase on the date, from the two tracks: the Moon's apparent longitude less the
+// Sun's at the Moon's nodes (the Sun's quadratic read there), their quartic, and the instant at
+// which it reaches the next multiple of 90 degrees, if that falls before 24h. The nutation is the
+// same in both longitudes and cancels, and the Sun's aberration moves by under 0.01" in a day:
+// the instant lies within 0.02 s of the one solved on the theories at the instant itself (0.012 s
+// at most over 1901-2099, tests/phenomena_test.cpp). The
+// elongation gains 10 to 15.5 degrees a day, so a date holds one principal phase at most.
+void principal_phase(const body_track& sun, const body_track& moon, almanac_day& day) {
+    day.phase = -1;
+    day.phase_hours = 0.0;
+    // The Sun's longitude, unwrapped from its first node, through its three nodes at 0, 12, 24h.
+    const double s0 = sun.longitude[0];
+    const double s1 = s0 + signed_angle(sun.longitude[1] - s0);
+    const double s2 = s1 + signed_angle(sun.longitude[2] - sun.longitude[1]);
+    const auto sun_at = [&](double f) {
+        // Lagrange's quadratic through f = 0, 0.5, 1.
+        return s0 * (2.0 * f - 1.0) * (f - 1.0) - s1 * 4.0 * f * (f - 1.0) +
+               s2 * f * (2.0 * f - 1.0);
+    };
+    body_track elongation{};
+    elongation.nodes = moon.nodes;
+    double previous = 0.0;
+    sky_place value[kMaxNodes];
+    for (int i = 0; i < moon.nodes; ++i) {
+        const double f = moon.fraction[i];
+        elongation.fraction[i] = f;
+        const double e = norm360(moon.longitude[i] - sun_at(f));
+        // Continuous from the first node on: it grows by under 5 degrees between nodes.
+        const double continuous = i == 0 ? e : previous + signed_angle(e - previous);
+        value[i] = {continuous, 0.0, 0.0};
+        previous = continuous;
+    }
+    const double start = value[0].right_ascension;
+    const double end = value[moon.nodes - 1].right_ascension;
+    const double target = 90.0 * std::ceil(start / 90.0);
+    if (!(target < end)) return;
+    newton_form(elongation, value);
+    // Newton's steps on the quartic from the linear estimate.
+    double f = (target - start) / (end - start);
+    for (int i = 0; i < 8; ++i) {
+        const sky_place p = place_at(elongation, f);
+        const double h = 1e-4;
+        const double rate = (place_at(elongation, f + h).right_ascension -
+                             place_at(elongation, f - h).right_ascension) /
+                            (2.0 * h);
+        const double step = (p.right_ascension - target) / rate;
+        f -= step;
+        if (std::fabs(step) < 1e-10) break;
+    }
+    if (!(f >= 0.0 && f < 1.0)) return;
+    day.phase = static_cast<int>(std::fmod(target / 90.0, 4.0));
+    day.phase_hours = f * 24.0;
+}
+
 // The illuminated fraction of the Moon's disc from the phase angle (geometry/phase.h): the
 // geocentric elongation psi from the two bodies' equatorial places, and their distances.
 double illuminated_at(const sky_place& sun, const sky_place& moon) {
@@ -507,11 +561,7 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
     day.moon_age = 0.5 - last_new_moon(frame, 0.5, noon);
     day.phase = -1;
     day.phase_hours = 0.0;
-    phenomenon_of_date phase;
-    if (lunar_phase_on(frame.jd_ut, noon.moon - noon.sun, &phase)) {
-        day.phase = phase.what;
-        day.phase_hours = phase.hours;
-    }
+    principal_phase(sun_track, moon_track, day);
     day.illuminated = illuminated_at(place_at(sun_track, 0.5), place_at(moon_track, 0.5));
     return day;
 }

@@ -251,7 +251,8 @@ class MoonPhases(unittest.TestCase):
             day = tokyo.day(phase.date, -5.0)
             with self.subTest(phase=phase.phase, date=phase.date):
                 self.assertEqual(day.phase, phase.phase)
-                self.assertAlmostEqual(day.phase_hour, phase.hours, delta=1e-6)
+                # The day solves the phase on its own tracks of the Sun and the Moon: 0.02 s.
+                self.assertAlmostEqual(day.phase_hour, phase.hours, delta=0.02 / 3600)
 
 
 class MoonPhaseAtAnInstant(unittest.TestCase):
