@@ -58,6 +58,11 @@ NAMES = {1: "Longitude", 2: "Latitude", 3: "Distance"}
 
 # Truncation: arcseconds (longitude, latitude), km (distance), on |A| |t|^n with |t| <= 1.
 THRESHOLDS = {1: 2.0e-3, 2: 2.0e-3, 3: 5.0e-3}
+# The reentrant day's rises, sets and transits sum only the largest terms, a prefix of each power
+# of t: within about 1" and 1.5 km of the whole theory, a tenth of a second of a rise or set
+# where the Moon climbs at a usual rate.
+DAY_THRESHOLDS = {1: 2.0e-2, 2: 2.0e-2, 3: 5.0e-2}
+DAY_TOLERANCES = {1: 1.0, 2: 1.0, 3: 1.5}
 # The largest differences from the full series allowed over 1901-2099.
 TOLERANCES = {1: 0.2, 2: 0.2, 3: 0.5}
 # The table's terms S sin(psi) + C cos(psi) on a tree of combinations against the same terms as
@@ -346,10 +351,11 @@ def argument_tree(kept):
     fundamental argument, so that its sine and cosine come from its parent's by one complex
     product with e^(ik arg). A combination is attached to any node already present that differs
     from it in one argument only (by at most the largest multiple of that argument in the
-    table); failing that, a node without its last argument is added first. The longitude's
-    combinations come first, so that the longitude alone needs only the first nodes.
-    Returns the steps [(parent, argument, k)] of nodes 1.., {combination: node}, the number of
-    nodes the longitude needs, and the largest multiple of each argument."""
+    table); failing that, a node without its last argument is added first. The combinations of
+    the day's terms (DAY_THRESHOLDS) come first, then the longitude's, so that the day's sums and
+    the longitude alone need only the first nodes. Returns the steps [(parent, argument, k)] of
+    nodes 1.., {combination: node}, the numbers of nodes that the longitude and the day's terms
+    need, and the largest multiple of each argument."""
     largest = np.abs(np.vstack([kept[c][3] for c in (1, 2, 3)])).max(axis=0)
     zero = (0,) * 13
     node_of = {zero: 0}
@@ -379,18 +385,25 @@ def argument_tree(kept):
         add(v, node_of[shorter], j)
 
     key = lambda v: (sum(1 for x in v if x), v)
+    day = set()
+    for coord in (1, 2, 3):
+        large = np.abs(kept[coord][0]) >= DAY_THRESHOLDS[coord]
+        day |= {tuple(int(x) for x in row) for row in kept[coord][3][large]}
+    for v in sorted(day, key=key):
+        attach(v)
+    day_nodes = len(combos)
     for coord in (1, 2, 3):
         for v in sorted({tuple(int(x) for x in row) for row in kept[coord][3]}, key=key):
             attach(v)
         if coord == 1:
             longitude_nodes = len(combos)
-    return steps, node_of, longitude_nodes, [int(x) for x in largest]
+    return steps, node_of, longitude_nodes, day_nodes, [int(x) for x in largest]
 
 
 def render(kept, series):
     lon = longitude_of_date_polynomial()
     args, _ = fundamental_arguments()
-    steps, node_of, longitude_nodes, largest = argument_tree(kept)
+    steps, node_of, longitude_nodes, day_nodes, largest = argument_tree(kept)
     out = [
         "// ELP/MPP02, the Moon: geocentric longitude and latitude (arcseconds) and distance (km).",
         "// Published by Chapront & Francou (2003), A&A 404, 735: files ELP_MAIN.S1-S3 and",
@@ -437,12 +450,18 @@ def render(kept, series):
                ", ".join(str(k) for k in largest) + "};")
     out.append("")
     out.append(f"// {len(steps)} steps to the {len(steps) + 1} nodes; the longitude's terms use "
-               f"the first {longitude_nodes}.")
+               f"the first {longitude_nodes}, the day's the first {day_nodes}.")
     out.append("inline constexpr elp_step kElpSteps[] = {")
     for i in range(0, len(steps), 8):
         out.append("    " + " ".join(f"{{{p}, {j}, {k}}}," for p, j, k in steps[i:i + 8]))
     out.append("};")
     out.append(f"inline constexpr unsigned short kElpLongitudeNodes = {longitude_nodes};")
+    out.append(f"inline constexpr unsigned short kElpDayNodes = {day_nodes};")
+    out.append("")
+    out.append("// The reentrant day sums, within each power of t, only the terms before its DayEnd: "
+               "those of")
+    out.append("// size " + ", ".join(f"{DAY_THRESHOLDS[c]:g}" for c in (1, 2, 3)) +
+               " (\", \", km) or more.")
     for coord in (1, 2, 3):
         name = NAMES[coord]
         pw, mult, sin_amp, cos_amp = kept[coord][2:]
@@ -459,6 +478,10 @@ def render(kept, series):
         out.append("// Index one past the last term of each power of t, 0 to 3.")
         out.append(f"inline constexpr unsigned short kMoon{name}End[4] = {{" +
                    ", ".join(str(e) for e in ends) + "};")
+        large = np.abs(kept[coord][0]) >= DAY_THRESHOLDS[coord]
+        day_ends = [(ends[n - 1] if n else 0) + int((large & (pw == n)).sum()) for n in range(4)]
+        out.append(f"inline constexpr unsigned short kMoon{name}DayEnd[4] = {{" +
+                   ", ".join(str(e) for e in day_ends) + "};")
     return "\n".join(out) + "\n"
 
 
@@ -489,9 +512,25 @@ def compare(series, kept, step):
         if worst[coord - 1] > TOLERANCES[coord]:
             print(f"  {NAMES[coord]} exceeds its tolerance")
             ok = False
+    day_kept = {}
+    for coord in (1, 2, 3):
+        large = np.abs(kept[coord][0]) >= DAY_THRESHOLDS[coord]
+        day_kept[coord] = tuple(column[large] for column in kept[coord])
+    day = geocentric(day_kept, t)
+    dlon = (day[0] - full[0] + 180.0) % 360.0 - 180.0
+    day_worst = (np.abs(dlon).max() * 3600.0, np.abs(day[1] - full[1]).max() * 3600.0,
+                 np.abs(day[2] - full[2]).max())
+    print(f"the day's terms ({', '.join(str(len(day_kept[c][0])) for c in (1, 2, 3))}) - full: "
+          f"longitude {day_worst[0]:.4f}\", latitude {day_worst[1]:.4f}\", distance "
+          f"{day_worst[2]:.4f} km (tolerances {DAY_TOLERANCES[1]}\", {DAY_TOLERANCES[2]}\", "
+          f"{DAY_TOLERANCES[3]} km)")
+    for coord in (1, 2, 3):
+        if day_worst[coord - 1] > DAY_TOLERANCES[coord]:
+            print(f"  the day's {NAMES[coord]} exceeds its tolerance")
+            ok = False
     # The periodic sums of the table as written, each term's combination read back from the steps
     # of the tree.
-    steps, node_of, _, _ = argument_tree(kept)
+    steps, node_of, _, _, _ = argument_tree(kept)
     combos = [np.zeros(13, dtype=int)]
     for parent, j, k in steps:
         combos.append(combos[parent].copy())

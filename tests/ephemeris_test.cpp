@@ -170,5 +170,28 @@ TEST(Spreads, AgreeWithTheTheoriesAtEachInstant) {
     EXPECT_LT(sun, 1e-4);
 }
 
+// The day's Moon, on the largest terms only, against the whole table: within the 0.82", 0.65"
+// and 1.3 km that scripts/elpmpp02_truncate.py finds against the whole theory, and not within a
+// tenth of that (the largest terms are a real truncation, not the whole table again).
+TEST(Spreads, TheLargestTermsStayNearTheWholeTable) {
+    double longitude = 0.0, latitude = 0.0, distance = 0.0;
+    for (double jd = 2415386.1; jd < 2488069.0; jd += 13.7) {
+        lunar_position spread[5];
+        moon_geocentric_spread(jd, 0.25, spread, moon_terms::largest);
+        for (int k = 0; k < 5; ++k) {
+            const lunar_position whole = moon_geocentric(jd + 0.25 * (k - 2));
+            longitude = std::fmax(
+                longitude,
+                std::fabs(std::remainder(whole.longitude - spread[k].longitude, 360.0)) * 3600.0);
+            latitude = std::fmax(latitude, std::fabs(whole.latitude - spread[k].latitude) * 3600.0);
+            distance = std::fmax(distance, std::fabs(whole.distance - spread[k].distance));
+        }
+    }
+    EXPECT_LT(longitude, 1.0);
+    EXPECT_LT(latitude, 1.0);
+    EXPECT_LT(distance, 1.5);
+    EXPECT_GT(longitude, 0.1);
+}
+
 }  // namespace
 }  // namespace tsukihi

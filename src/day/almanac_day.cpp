@@ -13,6 +13,7 @@
 #include "ephemeris/vsop87_earth.h"
 #include "geometry/horizon.h"
 #include "geometry/phase.h"
+#include "instants/instants.h"
 #include "instants/phenomena.h"
 #include "math/angles.h"
 #include "names/term_names.h"
@@ -141,8 +142,10 @@ sky_place equatorial_of(double longitude, double latitude, double distance, doub
 // interpolating polynomial. The Moon takes five nodes (every six hours): the quartic through them
 // stays within about 1e-6 degree of its positions, so a crossing moves by under 0.03 s (four
 // nodes would give 0.6 s). The Sun, slower and steadier, takes three: under a millisecond. The
-// nodes come from one expansion of each theory at noon (moon_geocentric_spread,
-// sun_geometric_spread), within 0.002" of the theory at each node; the nutation, the obliquity
+// nodes come from one expansion of each theory at noon (moon_geocentric_spread on the Moon's
+// largest terms, within 0.82" and 1.3 km of the whole theory: a tenth of a second of a rise or set
+// where the Moon climbs at a usual rate; sun_geometric_spread), within 0.002" of those terms at
+// each node; the nutation, the obliquity
 // and the aberration are taken at noon, from which they move by under 0.05" over half a day. The
 // tests check the crossings against the positions of the instant itself (direct_altitude).
 constexpr int kMaxNodes = 5;
@@ -203,7 +206,8 @@ body_track moon_track_of(const civil_day_frame& frame, const sky_frame& sky) {
     body_track track{};
     track.nodes = 5;
     lunar_position moon[5];
-    moon_geocentric_spread(frame.k_day + 0.5 + kJ2000 - kMeanLightDays, 0.25, moon);
+    moon_geocentric_spread(frame.k_day + 0.5 + kJ2000 - kMeanLightDays, 0.25, moon,
+                           moon_terms::largest);
     sky_place value[kMaxNodes];
     for (int i = 0; i < 5; ++i) {
         track.fraction[i] = 0.25 * i;
@@ -441,12 +445,14 @@ double last_new_moon(const civil_day_frame& frame, double f, const longitudes& a
 
 // The principal phase on the date, from the two tracks: the Moon's apparent longitude less the
 // Sun's at the Moon's nodes (the Sun's quadratic read there), their quartic, and the instant at
-// which it reaches the next multiple of 90 degrees, if that falls before 24h. The nutation is the
-// same in both longitudes and cancels, and the Sun's aberration moves by under 0.01" in a day:
-// the instant lies within 0.02 s of the one solved on the theories at the instant itself (0.012 s
-// at most over 1901-2099, tests/phenomena_test.cpp). The
-// elongation gains 10 to 15.5 degrees a day, so a date holds one principal phase at most.
-void principal_phase(const body_track& sun, const body_track& moon, almanac_day& day) {
+// which it reaches the next multiple of 90 degrees. The nutation is the same in both longitudes
+// and cancels, and the Sun's aberration moves by under 0.01" in a day; the Moon's track, on the
+// largest terms of its theory, puts the instant within 2 s, and one step on the whole theories at
+// that instant, at the track's rate, brings it within 0.02 s of the year lists' (every phase of
+// 1901-2099, tests/phenomena_test.cpp). That step also decides a phase within seconds of either
+// midnight. The elongation gains 10 to 15.5 degrees a day, so a date holds one phase at most.
+void principal_phase(const body_track& sun, const body_track& moon, double tt_midnight,
+                     almanac_day& day) {
     day.phase = -1;
     day.phase_hours = 0.0;
     // The Sun's longitude, unwrapped from its first node, through its three nodes at 0, 12, 24h.
@@ -471,23 +477,27 @@ void principal_phase(const body_track& sun, const body_track& moon, almanac_day&
         value[i] = {continuous, 0.0, 0.0};
         previous = continuous;
     }
+    // The margin: more than the largest error of the track's elongation, 1.6" (4.5e-4 degree).
+    constexpr double kMargin = 1e-3;
     const double start = value[0].right_ascension;
     const double end = value[moon.nodes - 1].right_ascension;
-    const double target = 90.0 * std::ceil(start / 90.0);
-    if (!(target < end)) return;
+    const double target = 90.0 * std::ceil((start - kMargin) / 90.0);
+    if (!(target < end + kMargin)) return;
     newton_form(elongation, value);
     // Newton's steps on the quartic from the linear estimate.
     double f = (target - start) / (end - start);
+    double rate = 0.0;
     for (int i = 0; i < 8; ++i) {
         const sky_place p = place_at(elongation, f);
         const double h = 1e-4;
-        const double rate = (place_at(elongation, f + h).right_ascension -
-                             place_at(elongation, f - h).right_ascension) /
-                            (2.0 * h);
+        rate = (place_at(elongation, f + h).right_ascension -
+                place_at(elongation, f - h).right_ascension) /
+               (2.0 * h);
         const double step = (p.right_ascension - target) / rate;
         f -= step;
         if (std::fabs(step) < 1e-10) break;
     }
+    f -= signed_angle(apparent_elongation(tt_midnight + f) - target) / rate;
     if (!(f >= 0.0 && f < 1.0)) return;
     day.phase = static_cast<int>(std::fmod(target / 90.0, 4.0));
     day.phase_hours = f * 24.0;
@@ -561,7 +571,7 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
     day.moon_age = 0.5 - last_new_moon(frame, 0.5, noon);
     day.phase = -1;
     day.phase_hours = 0.0;
-    principal_phase(sun_track, moon_track, day);
+    principal_phase(sun_track, moon_track, frame.k_day + kJ2000, day);
     day.illuminated = illuminated_at(place_at(sun_track, 0.5), place_at(moon_track, 0.5));
     return day;
 }

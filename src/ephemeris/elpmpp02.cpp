@@ -141,8 +141,9 @@ double longitude_of_date(double t, double periodic) {
 }
 
 // Each node's angle changes at the rate of its combination of the arguments' rates: over one step
-// of the spread (below) by `turn`, radians, summed along the tree as the angles are.
-void step_angles(double t, double step_centuries, double* turn) {
+// of the spread (below) by `turn`, radians, summed along the tree as the angles are, for the
+// first `count` nodes.
+void step_angles(double t, double step_centuries, int count, double* turn) {
     double argument_step[kElpArgumentCount];
     for (int j = 0; j < kElpArgumentCount; ++j) {
         const double* c = kElpArguments[j];
@@ -150,7 +151,7 @@ void step_angles(double t, double step_centuries, double* turn) {
             (c[1] + t * (2.0 * c[2] + t * (3.0 * c[3] + t * 4.0 * c[4]))) * step_centuries;
     }
     turn[0] = 0.0;
-    for (int i = 1; i < kNodeCount; ++i) {
+    for (int i = 1; i < count; ++i) {
         const elp_step& step = kElpSteps[i - 1];
         turn[i] = turn[step.parent] + step.multiple * argument_step[step.argument];
     }
@@ -163,13 +164,15 @@ void step_angles(double t, double step_centuries, double* turn) {
 // day, 1e-6" for the largest terms (sigma under 0.06) and, summed over the fast combinations
 // (sigma up to 0.5, amplitudes of a few arcseconds at most), under 0.002". Each power of t is
 // summed on its own and joined with the powers of the instant's own t.
-void sum_spread(const elp_term* terms, const unsigned short (&end)[4], const rotation* nodes,
-                const double* turn, double t, double step_centuries, double out[5]) {
+void sum_spread(const elp_term* terms, const unsigned short (&end)[4],
+                const unsigned short (&taken)[4], const rotation* nodes, const double* turn,
+                double t, double step_centuries, double out[5]) {
     double total[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
     for (int power = 3; power >= 0; --power) {
         const std::size_t first = power == 0 ? 0 : end[power - 1];
         double d[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-        for (std::size_t i = first; i < end[power]; ++i) {
+        // Each power's terms from the largest down: the first `taken` of them.
+        for (std::size_t i = first; i < taken[power]; ++i) {
             const elp_term& term = terms[i];
             const rotation& angle = nodes[term.combination];
             const double sigma = turn[term.combination];
@@ -198,17 +201,24 @@ void sum_spread(const elp_term* terms, const unsigned short (&end)[4], const rot
 
 }  // namespace
 
-void moon_geocentric_spread(double jd_tt, double step_days, lunar_position out[5]) {
+void moon_geocentric_spread(double jd_tt, double step_days, lunar_position out[5],
+                            moon_terms terms) {
     const double t = julian_centuries(jd_tt);
     const double step = step_days / kDaysPerJulianCentury;
+    const bool all = terms == moon_terms::all;
+    // The largest terms use only the first kElpDayNodes combinations.
+    const int count = all ? kNodeCount : kElpDayNodes;
     rotation nodes[kNodeCount];
-    combinations(t, kNodeCount, nodes);
+    combinations(t, count, nodes);
     double turn[kNodeCount];
-    step_angles(t, step, turn);
+    step_angles(t, step, count, turn);
     double longitude[5], latitude[5], distance[5];
-    sum_spread(kMoonLongitude, kMoonLongitudeEnd, nodes, turn, t, step, longitude);
-    sum_spread(kMoonLatitude, kMoonLatitudeEnd, nodes, turn, t, step, latitude);
-    sum_spread(kMoonDistance, kMoonDistanceEnd, nodes, turn, t, step, distance);
+    sum_spread(kMoonLongitude, kMoonLongitudeEnd, all ? kMoonLongitudeEnd : kMoonLongitudeDayEnd,
+               nodes, turn, t, step, longitude);
+    sum_spread(kMoonLatitude, kMoonLatitudeEnd, all ? kMoonLatitudeEnd : kMoonLatitudeDayEnd, nodes,
+               turn, t, step, latitude);
+    sum_spread(kMoonDistance, kMoonDistanceEnd, all ? kMoonDistanceEnd : kMoonDistanceDayEnd, nodes,
+               turn, t, step, distance);
     for (int k = 0; k < 5; ++k) {
         const double tk = t + (k - 2) * step;
         out[k] = {longitude_of_date(tk, longitude[k]), latitude[k] / kArcsecondsPerDegree,

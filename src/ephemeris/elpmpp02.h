@@ -20,11 +20,18 @@ struct lunar_position {
 // constant; the latitude as the theory gives it.
 lunar_position moon_geocentric(double jd_tt);
 
+// Which terms a sum takes: all of the table, or only its largest, which suffice for the Moon's
+// rises, sets and transits: within 0.82" in longitude, 0.65" in latitude and 1.3 km in distance
+// of the whole theory over 1901-2099 (scripts/elpmpp02_truncate.py), a third of the terms and of
+// the combinations of arguments.
+enum class moon_terms { all, largest };
+
 // The positions at the five instants jd_tt + k step_days, k = -2 ... 2 (out[0] to out[4]), for a
 // step of up to a quarter day: the series and their first five derivatives at jd_tt, from one
 // set of angles, at about 1.5 times the cost of one position; within 0.002" and 0.002 km of
-// moon_geocentric at each instant over 1901-2099 (tests/ephemeris_test.cpp).
-void moon_geocentric_spread(double jd_tt, double step_days, lunar_position out[5]);
+// the same terms summed at each instant over 1901-2099 (tests/ephemeris_test.cpp).
+void moon_geocentric_spread(double jd_tt, double step_days, lunar_position out[5],
+                            moon_terms terms = moon_terms::all);
 
 // The longitude of moon_geocentric(jd_tt) alone, the same value, for searches that need no
 // latitude or distance: half the terms and two thirds of the combinations of arguments.

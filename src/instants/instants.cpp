@@ -102,6 +102,10 @@ double apparent_elongation(double jd_tt, const lunar_position& moon) {
 
 }  // namespace
 
+double apparent_elongation(double jd_tt) {
+    return apparent_elongation(jd_tt, moon_apparent(jd_tt));
+}
+
 double solar_longitude_instant(double target_degrees, double jd_ut_near) {
     if (!std::isfinite(target_degrees) || !std::isfinite(jd_ut_near)) return kNotANumber;
     const double target = norm360(target_degrees);

@@ -32,6 +32,10 @@ double lunar_phase_estimate(int quarter, double jd_ut_near);
 // that.
 inline constexpr double kPhaseEstimateError = 300.0 / 86400.0;  // days
 
+// The Moon's apparent longitude less the Sun's at jd_tt (Julian Day, TT), degrees in [0, 360):
+// the quantity whose multiples of 90 degrees are the principal phases.
+double apparent_elongation(double jd_tt);
+
 struct moon_phase {
     double elongation;            // degrees [0, 360): Moon's longitude minus the Sun's
     double phase_angle;           // degrees [0, 180]: Sun - Moon - Earth; 180 at the new moon

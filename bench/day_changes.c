@@ -1,0 +1,105 @@
+// How far the reentrant day of one build of the library moves from another's: every step-th date
+// of 1901-2099 at 100 places (six fixed ones, from Tokyo to McMurdo, and 94 drawn evenly over the
+// sphere with a fixed seed), each on the UTC offset of its longitude, the whole struct filled in.
+// Prints the largest change of each event's hour (seconds) with where it happened, and how many
+// statuses, terms or phases differ. Built and run by hand, for a change that moves results:
+//
+//   cc -O2 -Iinclude bench/day_changes.c -ldl -lm -o /tmp/day_changes
+//   /tmp/day_changes OLD/libtsukihi.so NEW/libtsukihi.so 29
+#include <dlfcn.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "tsukihi.h"
+typedef int32_t (*day_fn)(double, double, double, int32_t, int32_t, int32_t, double, tsukihi_day*);
+static const char* names[] = {"sunrise", "sunset",   "sun transit", "dawn",
+                              "dusk",    "moonrise", "moonset",     "moon transit"};
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        fprintf(stderr, "usage: %s OLD.so NEW.so STEP\n", argv[0]);
+        return 2;
+    }
+    void *a = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL), *b = dlopen(argv[2], RTLD_NOW | RTLD_LOCAL);
+    if (!a || !b) {
+        fprintf(stderr, "%s\n", dlerror());
+        return 2;
+    }
+    day_fn fa = (day_fn)dlsym(a, "tsukihi_compute_day"),
+           fb = (day_fn)dlsym(b, "tsukihi_compute_day");
+    double worst[8] = {0}, worst_tw[6] = {0}, age = 0, lit = 0, term = 0, phase = 0, len = 0;
+    long status_diff = 0, n = 0;
+    char where[8][96] = {{0}};
+    srand(7);
+    int step = atoi(argv[3]);
+    for (int p = 0; p < 100; p++) {
+        double lat = asin(2.0 * rand() / RAND_MAX - 1) * 57.29577951308232,
+               lon = 360.0 * rand() / RAND_MAX - 180, off = round(lon / 15);
+        if (p < 6) {
+            double fixed[6][2] = {{35.6581, 139.7414}, {51.5074, -0.1278}, {69.65, 18.96},
+                                  {-33.9, 18.4},       {78.22, 15.65},     {-77.85, 166.67}};
+            lat = fixed[p][0];
+            lon = fixed[p][1];
+            off = round(lon / 15);
+        }
+        for (long k = p % step; k < 72684; k += step) {
+            int y = 1901, m = 1;
+            long d = k;
+            for (;;) {
+                int yl = (y % 4 == 0 && (y % 100 || y % 400 == 0)) ? 366 : 365;
+                if (d < yl) break;
+                d -= yl;
+                y++;
+            }
+            static const int ml[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+            for (;;) {
+                int L = ml[m - 1] + (m == 2 && (y % 4 == 0 && (y % 100 || y % 400 == 0)));
+                if (d < L) break;
+                d -= L;
+                m++;
+            }
+            tsukihi_day x, z;
+            x.size = z.size = sizeof x;
+            fa(lat, lon, 0, y, m, (int)d + 1, off, &x);
+            fb(lat, lon, 0, y, m, (int)d + 1, off, &z);
+            n++;
+            for (int e = 0; e < 8; e++) {
+                if (x.events[e].status != z.events[e].status) {
+                    status_diff++;
+                    continue;
+                }
+                if (x.events[e].status) continue;
+                double dd = fabs(x.events[e].hours - z.events[e].hours) * 3600;
+                if (dd > worst[e]) {
+                    worst[e] = dd;
+                    snprintf(where[e], 96, "%.2f %.2f %d-%02d-%02d", lat, lon, y, m, (int)d + 1);
+                }
+            }
+            for (int e = 0; e < 6; e++) {
+                if (x.twilights[e].status != z.twilights[e].status) {
+                    status_diff++;
+                    continue;
+                }
+                if (x.twilights[e].status) continue;
+                double dd = fabs(x.twilights[e].hours - z.twilights[e].hours) * 3600;
+                if (dd > worst_tw[e]) worst_tw[e] = dd;
+            }
+            age = fmax(age, fabs(x.moon_age - z.moon_age));
+            lit = fmax(lit, fabs(x.illuminated - z.illuminated));
+            len = fmax(len, fabs(x.day_length - z.day_length) * 3600);
+            if (x.term != z.term || x.phase != z.phase)
+                status_diff++;
+            else {
+                if (x.term >= 0) term = fmax(term, fabs(x.term_hours - z.term_hours) * 3600);
+                if (x.phase >= 0) phase = fmax(phase, fabs(x.phase_hours - z.phase_hours) * 3600);
+            }
+        }
+    }
+    printf("days %ld, statuses or terms/phases that differ: %ld\n", n, status_diff);
+    for (int e = 0; e < 8; e++) printf("%-13s %8.4f s  (%s)\n", names[e], worst[e], where[e]);
+    printf(
+        "twilights     %8.4f %8.4f %8.4f %8.4f %8.4f %8.4f s\nday length %.4f s, moon age %.2e d, "
+        "illuminated %.2e, term %.4f s, phase %.4f s\n",
+        worst_tw[0], worst_tw[1], worst_tw[2], worst_tw[3], worst_tw[4], worst_tw[5], len, age, lit,
+        term, phase);
+}
