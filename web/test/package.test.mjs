@@ -193,7 +193,9 @@ describe('computeDay', () => {
     const full = lib.computeDay({ latitude: 35.6895, longitude: 139.6917, date: '2026-05-31' });
     assert.equal(full.phase.key, 'full');
     assert.equal(full.phase.name, '満月');
-    assert.ok(Math.abs(full.moonAge - lib.moonAge({ date: '2026-05-31', hours: 12 })) < 1e-12);
+    // The day starts its search for the new moon from its own track of the Moon, moonAge from the
+    // series at the instant: the two ages agree to far under a second (1e-6 day).
+    assert.ok(Math.abs(full.moonAge - lib.moonAge({ date: '2026-05-31', hours: 12 })) < 1e-6);
   });
 
   test('finds a place by every spelling the tsukihi program accepts, as the native library does', () => {
