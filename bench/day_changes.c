@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     }
     day_fn fa = (day_fn)dlsym(a, "tsukihi_compute_day"),
            fb = (day_fn)dlsym(b, "tsukihi_compute_day");
-    double worst[8] = {0}, worst_tw[6] = {0}, age = 0, lit = 0, term = 0, phase = 0, len = 0;
+    double worst[8] = {0}, worst_below_60[8] = {0}, worst_tw[6] = {0}, age = 0, lit = 0, term = 0,
+           phase = 0, len = 0;
     long status_diff = 0, n = 0;
     char where[8][96] = {{0}};
     srand(7);
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
                 }
                 if (x.events[e].status) continue;
                 double dd = fabs(x.events[e].hours - z.events[e].hours) * 3600;
+                if (fabs(lat) < 60.0 && dd > worst_below_60[e]) worst_below_60[e] = dd;
                 if (dd > worst[e]) {
                     worst[e] = dd;
                     snprintf(where[e], 96, "%.2f %.2f %d-%02d-%02d", lat, lon, y, m, (int)d + 1);
@@ -96,7 +98,10 @@ int main(int argc, char** argv) {
         }
     }
     printf("days %ld, statuses or terms/phases that differ: %ld\n", n, status_diff);
-    for (int e = 0; e < 8; e++) printf("%-13s %8.4f s  (%s)\n", names[e], worst[e], where[e]);
+    for (int e = 0; e < 8; e++) {
+        printf("%-13s %8.4f s, under 60 degrees of latitude %8.4f s  (largest: %s)\n", names[e],
+               worst[e], worst_below_60[e], where[e]);
+    }
     printf(
         "twilights     %8.4f %8.4f %8.4f %8.4f %8.4f %8.4f s\nday length %.4f s, moon age %.2e d, "
         "illuminated %.2e, term %.4f s, phase %.4f s\n",

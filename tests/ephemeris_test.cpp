@@ -193,5 +193,22 @@ TEST(Spreads, TheLargestTermsStayNearTheWholeTable) {
     EXPECT_GT(longitude, 0.1);
 }
 
+// The day's Sun, on the largest terms of the Earth's longitude, against the whole table: within
+// 0.30" (0.35" allowed), and a real truncation.
+TEST(Spreads, TheSunsLargestTermsStayNearTheWholeTable) {
+    double worst = 0.0;
+    for (double jd = 2415386.1; jd < 2488069.0; jd += 3.7) {
+        double longitudes[3];
+        sun_geometric_spread(jd, 0.5, longitudes, earth_terms::largest);
+        for (int k = 0; k < 3; ++k) {
+            const double whole = sun_geometric_longitude(jd + 0.5 * (k - 1));
+            worst = std::fmax(worst,
+                              std::fabs(std::remainder(whole - longitudes[k], 360.0)) * 3600.0);
+        }
+    }
+    EXPECT_LT(worst, 0.35);
+    EXPECT_GT(worst, 0.03);
+}
+
 }  // namespace
 }  // namespace tsukihi

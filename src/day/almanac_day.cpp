@@ -144,10 +144,10 @@ sky_place equatorial_of(double longitude, double latitude, double distance, doub
 // nodes would give 0.6 s). The Sun, slower and steadier, takes three: under a millisecond. The
 // nodes come from one expansion of each theory at noon (moon_geocentric_spread on the Moon's
 // largest terms, within 0.82" and 1.3 km of the whole theory: a tenth of a second of a rise or set
-// where the Moon climbs at a usual rate; sun_geometric_spread), within 0.002" of those terms at
-// each node; the nutation, the obliquity
-// and the aberration are taken at noon, from which they move by under 0.05" over half a day. The
-// tests check the crossings against the positions of the instant itself (direct_altitude).
+// where the Moon climbs at a usual rate; sun_geometric_spread on the largest terms of the
+// Earth's longitude, within 0.30"), within 0.002" of those terms at each node; the nutation, the
+// obliquity and the aberration are taken at noon, from which they move by under 0.05" over half a
+// day. The tests check the crossings against the positions of the instant itself (direct_altitude).
 constexpr int kMaxNodes = 5;
 
 struct body_track {
@@ -183,7 +183,7 @@ body_track sun_track_of(const civil_day_frame& frame, const sky_frame& sky) {
     track.nodes = 3;
     const double noon = frame.k_day + 0.5 + kJ2000;
     double geometric[3], radius[3];
-    sun_geometric_spread(noon, 0.5, geometric);
+    sun_geometric_spread(noon, 0.5, geometric, earth_terms::largest);
     earth_radius_spread(noon, 0.5, radius);
     const double aberration = sun_aberration(noon, radius[1]);
     sky_place value[kMaxNodes];

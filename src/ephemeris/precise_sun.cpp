@@ -56,9 +56,9 @@ double to_geometric(double dynamical_radians, double centuries) {
 
 }  // namespace
 
-void sun_geometric_spread(double jd_tt, double step_days, double out[3]) {
+void sun_geometric_spread(double jd_tt, double step_days, double out[3], earth_terms terms) {
     double dynamical[3];
-    earth_dynamical_longitude_spread(jd_tt, step_days, dynamical);
+    earth_dynamical_longitude_spread(jd_tt, step_days, dynamical, terms);
     for (int k = 0; k < 3; ++k) {
         const double jd = jd_tt + (k - 1) * step_days;
         out[k] = to_geometric(dynamical[k], (jd - kJ2000) / kDaysPerJulianCentury);

@@ -3,6 +3,8 @@
 // terms and the Moon's phases are solved on.
 #pragma once
 
+#include "ephemeris/vsop87_earth.h"
+
 namespace tsukihi {
 
 // The Sun's geometric geocentric longitude, degrees in [0, 360), on the IAU 2006 mean ecliptic
@@ -16,8 +18,10 @@ double sun_geometric_longitude(double jd_tt);
 double sun_apparent_longitude(double jd_tt);
 
 // sun_geometric_longitude at jd_tt - step_days, jd_tt and jd_tt + step_days (out[0] to out[2]),
-// for a step of up to half a day: within 1e-4" of it at each (vsop87_earth.h).
-void sun_geometric_spread(double jd_tt, double step_days, double out[3]);
+// for a step of up to half a day: within 1e-4" of it at each, or on the largest terms of the
+// Earth's longitude, within 0.30" (vsop87_earth.h).
+void sun_geometric_spread(double jd_tt, double step_days, double out[3],
+                          earth_terms terms = earth_terms::all);
 
 // The annual aberration in longitude, degrees, at jd_tt and the Earth's distance radius (AU): the
 // one that sun_apparent_longitude adds.

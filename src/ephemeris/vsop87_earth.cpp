@@ -47,13 +47,17 @@ double sum_series(const vsop87_term* terms, const unsigned short (&end)[6], doub
 // sigma^3 sin psi) as its derivatives over a step. The fourth order left out is A sigma^4 / 24:
 // for a step of half a day, 3e-5" for the fastest term of size (the Moon's monthly pull on the
 // Earth, sigma 0.11) and less for every other.
+// Only the terms whose largest size over 1900-2100, |A| 0.1^power, reaches `least` are summed.
 void sum_spread(const vsop87_term* terms, const unsigned short (&end)[6], double tau, double step,
-                double out[3]) {
+                double least, double out[3]) {
     double total[3] = {0.0, 0.0, 0.0};
-    for (int power = 5; power >= 0; --power) {
+    double smallest = least;  // |A| that reaches `least` at this power: least / 0.1^power
+    for (int power = 0; power < 5; ++power) smallest *= 10.0;
+    for (int power = 5; power >= 0; --power, smallest /= 10.0) {
         const std::size_t first = power == 0 ? 0 : end[power - 1];
         double d[4] = {0.0, 0.0, 0.0, 0.0};
         for (std::size_t i = first; i < end[power]; ++i) {
+            if (std::fabs(terms[i].amplitude) < smallest) continue;
             const double argument = terms[i].phase + terms[i].frequency * tau;
             const double sigma = terms[i].frequency * step;
             TSUKIHI_TRIG_CALL(argument);
@@ -117,14 +121,17 @@ double earth_dynamical_longitude(double jd_tt) {
     return sum_series(kEarthLongitude, kEarthLongitudeEnd, vsop87_millennia(jd_tt));
 }
 
-void earth_dynamical_longitude_spread(double jd_tt, double step_days, double out[3]) {
+void earth_dynamical_longitude_spread(double jd_tt, double step_days, double out[3],
+                                      earth_terms terms) {
+    // 1e-7 rad: the size from which the largest terms count (vsop87_earth.h).
+    const double least = terms == earth_terms::all ? 0.0 : 1e-7;
     sum_spread(kEarthLongitude, kEarthLongitudeEnd, vsop87_millennia(jd_tt),
-               step_days / kDaysPerJulianMillennium, out);
+               step_days / kDaysPerJulianMillennium, least, out);
 }
 
 void earth_radius_spread(double jd_tt, double step_days, double out[3]) {
     sum_spread(kEarthRadius, kEarthRadiusEnd, vsop87_millennia(jd_tt),
-               step_days / kDaysPerJulianMillennium, out);
+               step_days / kDaysPerJulianMillennium, 0.0, out);
 }
 
 double earth_radius(double jd_tt) {

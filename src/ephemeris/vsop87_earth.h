@@ -33,10 +33,17 @@ double earth_radius(double jd_tt);
 // century) the theory carries in its secular terms.
 double earth_dynamical_longitude(double jd_tt);
 
+// Which terms a sum of the longitude takes: all of the table, or only those whose size over
+// 1900-2100 reaches 1e-7 rad (0.02"), 101 of its 251: within 0.30" of the whole table over
+// 1901-2099, which the Sun's rises, sets, transits and twilights can bear (a few hundredths of a
+// second where the Sun climbs at a usual rate).
+enum class earth_terms { all, largest };
+
 // earth_dynamical_longitude at jd_tt - step_days, jd_tt and jd_tt + step_days (out[0] to out[2])
 // for a step of up to half a day, from the series and their derivatives at jd_tt: one sine and
-// cosine a term for the three, within 1e-4" of earth_dynamical_longitude at each.
-void earth_dynamical_longitude_spread(double jd_tt, double step_days, double out[3]);
+// cosine a term for the three, within 1e-4" of the same terms summed at each.
+void earth_dynamical_longitude_spread(double jd_tt, double step_days, double out[3],
+                                      earth_terms terms = earth_terms::all);
 // The same for earth_radius.
 void earth_radius_spread(double jd_tt, double step_days, double out[3]);
 
