@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "constants.h"
 #include "ephemeris/coordinates.h"
@@ -312,10 +313,71 @@ double height_above(const body_day& body, day_target target, double dip, double 
     return seen.altitude - target_altitude_of(target, p, dip);
 }
 
+// Where the crossing of the event's altitude between a and b should lie, and how fast the body's
+// height changes there (degrees a day), from the hour angle at which the body, at its place in
+// the middle of the arc, reaches that altitude (its horizontal parallax added, as on the
+// horizon). The body's motion over the arc, the parallax's dependence on the altitude and the
+// flattening leave this within some minutes of the crossing for the Sun and within half an hour
+// for the Moon. A fraction outside (a, b) where the body does not reach the altitude there.
+struct crossing_guess {
+    double fraction;
+    double rate;
+};
+
+crossing_guess crossing_estimate(const body_day& body, day_target target, double dip, double a,
+                                 double b, bool up) {
+    const sky_place p = place_at(body.track, 0.5 * (a + b));
+    const double parallax = std::asin(1.0 / p.distance) * kRadToDeg;
+    const double altitude = target_altitude_of(target, p, dip) + parallax;
+    const sine_cosine delta = sincosd(p.declination);
+    const double c = (sind(altitude) - delta.sine * body.where.phi.sine) /
+                     (delta.cosine * body.where.phi.cosine);
+    if (!(c > -1.0 && c < 1.0)) return {a, 0.0};
+    const double h0 = std::acos(c) * kRadToDeg;
+    const double start = body.hour_angle(a);
+    const double end = body.hour_angle(b);
+    // The hour angle of the crossing, -h0 rising and h0 setting, taken in [start, start + 360).
+    double angle = up ? -h0 : h0;
+    angle += 360.0 * std::ceil((start - angle) / 360.0);
+    if (angle > end) return {a, 0.0};
+    // d(altitude)/d(hour angle) = -cos(phi) cos(delta) sin(H) / cos(altitude).
+    const double sine_h = std::sqrt(1.0 - c * c) * (up ? -1.0 : 1.0);
+    const double slope = -body.where.phi.cosine * delta.cosine * sine_h / cosd(altitude);
+    return {a + (angle - start) * (b - a) / (end - start), slope * (end - start) / (b - a)};
+}
+
 // The crossing of the event's altitude between a and b, where the body is on different sides of
-// it: the Illinois variant of false position, until a step moves the estimate by under 0.1 ms.
+// it, to 0.1 ms: secant steps from the estimate of the hour angle (the first at its rate), while
+// they stay within the bracket, which every evaluation narrows; failing that, the Illinois
+// variant of false position on what is left of the bracket.
 double crossing(const body_day& body, day_target target, double dip, double a, double b, double ga,
                 double gb) {
+    const auto narrow = [&](double f, double g) {
+        if ((g < 0.0) == (ga < 0.0)) {
+            a = f;
+            ga = g;
+        } else {
+            b = f;
+            gb = g;
+        }
+    };
+    const crossing_guess guess = crossing_estimate(body, target, dip, a, b, ga < 0.0);
+    if (guess.fraction > a && guess.fraction < b && guess.rate != 0.0) {
+        double x0 = guess.fraction;
+        double g0 = height_above(body, target, dip, x0);
+        if (g0 == 0.0) return x0;
+        narrow(x0, g0);
+        double x1 = x0 - g0 / guess.rate;
+        for (int i = 0; i < 6 && x1 > a && x1 < b; ++i) {
+            const double g1 = height_above(body, target, dip, x1);
+            if (g1 == 0.0 || std::fabs(x1 - x0) < 1e-9) return x1;
+            narrow(x1, g1);
+            const double next = x1 - g1 * (x1 - x0) / (g1 - g0);
+            x0 = x1;
+            g0 = g1;
+            x1 = next;
+        }
+    }
     int side = 0;
     double previous = a;
     for (int i = 0; i < 100 && b - a > 1e-9; ++i) {
