@@ -15,7 +15,6 @@
 #include "geometry/horizon.h"
 #include "geometry/phase.h"
 #include "instants/instants.h"
-#include "instants/phenomena.h"
 #include "math/angles.h"
 #include "names/term_names.h"
 #include "time/civil_date.h"
@@ -29,7 +28,7 @@ civil_day_frame civil_frame(std::int32_t year, std::int32_t month, std::int32_t 
                             double utc_offset_hours) {
     const std::int64_t days = days_from_civil(year, month, day);
     const moment midnight = civil_midnight(days, utc_offset_hours);
-    return {days, utc_offset_hours, midnight.tt, midnight.ut, midnight_jd(days, utc_offset_hours)};
+    return {days, utc_offset_hours, midnight.tt, midnight.ut};
 }
 
 namespace {
@@ -459,18 +458,53 @@ day_event_result transit_event(const body_day& body, const passages& meridian) {
     return {event_status::none, 0.0, 0.0};
 }
 
-// The boundary that the Sun's longitude crosses in [0h, 24h) of the date: the longitudes at the
-// two midnights (the first and last nodes of the Sun's track) pick the candidates, and only a
-// date near a boundary solves the precise instant.
-void civil_term(const civil_day_frame& frame, const body_track& sun, almanac_day& day) {
+// The Sun's apparent longitude over the date from its track: the quadratic through its nodes at
+// 0h, 12h and 24h, unwrapped from the first, and its rate (degrees a day).
+struct sun_longitude_over_date {
+    double at_0h, at_12h, at_24h;
+
+    explicit sun_longitude_over_date(const body_track& sun)
+        : at_0h(sun.longitude[0]),
+          at_12h(at_0h + signed_angle(sun.longitude[1] - at_0h)),
+          at_24h(at_12h + signed_angle(sun.longitude[2] - sun.longitude[1])) {}
+    double at(double f) const {
+        return at_0h * (2.0 * f - 1.0) * (f - 1.0) - at_12h * 4.0 * f * (f - 1.0) +
+               at_24h * f * (2.0 * f - 1.0);
+    }
+    double rate(double f) const {
+        return at_0h * (4.0 * f - 3.0) - at_12h * (8.0 * f - 4.0) + at_24h * (4.0 * f - 1.0);
+    }
+};
+
+// The boundary that the Sun's longitude crosses in [0h, 24h) of the date: the track finds the
+// candidate and its instant within some 15 s (its longitude, on the largest terms and with the
+// nutation of noon, lies within 0.4" of the Sun's); two steps on the whole theory, at the track's
+// rate, bring it within a millisecond of the instant the year lists solve, and decide a boundary
+// within seconds of either midnight.
+void civil_term(const body_track& sun, double tt_midnight, almanac_day& day) {
     day.term_degree = -1;
     day.term_hours = 0.0;
-    const double start = sun.longitude[0];
-    const double motion = norm360(sun.longitude[sun.nodes - 1] - start);  // about a degree
-    phenomenon_of_date term;
-    if (solar_term_on(frame.jd_ut, start, motion, &term)) {
-        day.term_degree = term.what;
-        day.term_hours = term.hours;
+    const sun_longitude_over_date longitude(sun);
+    constexpr double kMargin = 1e-3;  // degrees: 3.6", some 90 s of the Sun's motion
+    const double motion = longitude.at_24h - longitude.at_0h;  // about a degree
+    for (const boundary& b : kBoundaries) {
+        if (b.degree == 360) continue;
+        const double ahead = signed_angle(b.degree - longitude.at_0h);
+        if (ahead < -kMargin || ahead > motion + kMargin) continue;
+        const double target = longitude.at_0h + ahead;
+        double f = ahead / motion;
+        for (int i = 0; i < 3; ++i) f -= (longitude.at(f) - target) / longitude.rate(f);
+        // Two steps: the track's rate differs from the Sun's by parts in ten thousand, which the
+        // second step's error would keep after the first (some milliseconds).
+        for (int i = 0; i < 2; ++i) {
+            f -= signed_angle(sun_apparent_longitude(tt_midnight + f) - b.degree) /
+                 longitude.rate(f);
+        }
+        if (f >= 0.0 && f < 1.0) {
+            day.term_degree = b.degree;
+            day.term_hours = f * 24.0;
+            return;
+        }
     }
 }
 
@@ -517,15 +551,7 @@ void principal_phase(const body_track& sun, const body_track& moon, double tt_mi
                      almanac_day& day) {
     day.phase = -1;
     day.phase_hours = 0.0;
-    // The Sun's longitude, unwrapped from its first node, through its three nodes at 0, 12, 24h.
-    const double s0 = sun.longitude[0];
-    const double s1 = s0 + signed_angle(sun.longitude[1] - s0);
-    const double s2 = s1 + signed_angle(sun.longitude[2] - sun.longitude[1]);
-    const auto sun_at = [&](double f) {
-        // Lagrange's quadratic through f = 0, 0.5, 1.
-        return s0 * (2.0 * f - 1.0) * (f - 1.0) - s1 * 4.0 * f * (f - 1.0) +
-               s2 * f * (2.0 * f - 1.0);
-    };
+    const sun_longitude_over_date sun_longitude(sun);
     body_track elongation{};
     elongation.nodes = moon.nodes;
     double previous = 0.0;
@@ -533,7 +559,7 @@ void principal_phase(const body_track& sun, const body_track& moon, double tt_mi
     for (int i = 0; i < moon.nodes; ++i) {
         const double f = moon.fraction[i];
         elongation.fraction[i] = f;
-        const double e = norm360(moon.longitude[i] - sun_at(f));
+        const double e = norm360(moon.longitude[i] - sun_longitude.at(f));
         // Continuous from the first node on: it grows by under 5 degrees between nodes.
         const double continuous = i == 0 ? e : previous + signed_angle(e - previous);
         value[i] = {continuous, 0.0, 0.0};
@@ -626,7 +652,7 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
         day.day_length_change = (sunlight.time_above - previous.time_above) * 24.0;
     }
 
-    civil_term(frame, sun_track, day);
+    civil_term(sun_track, frame.k_day + kJ2000, day);
     // Noon is the middle node of both tracks.
     const longitudes noon{moon_track.longitude[moon_track.nodes / 2],
                           sun_track.longitude[sun_track.nodes / 2]};

@@ -42,7 +42,6 @@ struct civil_day_frame {
     double utc_offset_hours;
     double k_day;   // TT, days from J2000.0, of 0h of the civil date
     double ut_day;  // UT, days from J2000.0, of the same instant
-    double jd_ut;   // the same instant as a Julian Day of UT
 };
 civil_day_frame civil_frame(std::int32_t year, std::int32_t month, std::int32_t day,
                             double utc_offset_hours);

@@ -62,49 +62,4 @@ int lunar_phases_of_year(std::int32_t year, double utc_offset_hours, timed_pheno
     return count;
 }
 
-bool solar_term_on(double midnight_jd_ut, double start_longitude, double motion,
-                   phenomenon_of_date* out) {
-    // The short series are within about 0.005 degree of the precise Sun; a margin of 0.02
-    // degree (some 30 minutes of the Sun's motion) lets only the dates near a boundary pay for
-    // the precise instant.
-    constexpr double kMargin = 0.02;
-    const double start = midnight_jd_ut;
-    for (const boundary& b : kBoundaries) {
-        if (b.degree == 360) continue;
-        const double ahead = signed_angle(b.degree - start_longitude);
-        if (ahead < -kMargin || ahead > motion + kMargin) continue;
-        const double jd = solar_longitude_instant(b.degree, start + ahead / kMeanSunRate);
-        if (jd >= start && jd < start + 1.0) {
-            *out = {b.degree, (jd - start) * 24.0};
-            return true;
-        }
-    }
-    return false;
-}
-
-bool lunar_phase_on(double midnight_jd_ut, double elongation_at_noon, phenomenon_of_date* out) {
-    // The elongation gains 10 to 15.5 degrees a day, so a phase of the date lies within 8
-    // degrees of the elongation at noon.
-    constexpr double kHalfDayReach = 8.0;
-    const double start = midnight_jd_ut;
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        const double ahead = signed_angle(90.0 * quarter - elongation_at_noon);
-        if (std::fabs(ahead) > kHalfDayReach) continue;
-        // The estimate decides, unless it lies near either midnight, which phase can fall on the
-        // date; only that one pays for the precise instant.
-        const double near = start + 0.5 + ahead / kMeanElongationRate;
-        const double estimate = lunar_phase_estimate(quarter, near);
-        if (!(estimate >= start - kPhaseEstimateError &&
-              estimate < start + 1.0 + kPhaseEstimateError)) {
-            continue;
-        }
-        const double jd = lunar_phase_instant(quarter, near);
-        if (jd >= start && jd < start + 1.0) {
-            *out = {quarter, (jd - start) * 24.0};
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace tsukihi
