@@ -4,7 +4,6 @@
 #include "ephemeris/nutation.h"
 #include "ephemeris/precise_moon.h"
 #include "ephemeris/precise_sun.h"
-#include "ephemeris/vsop87_earth.h"
 #include "time/epochs.h"
 
 namespace tsukihi::eclipse_geometry {
@@ -29,12 +28,11 @@ vec3 equatorial_vector(double longitude_deg, double latitude_deg, double distanc
 bodies bodies_at(double jd_tt) {
     const nutation_angles n = nutation_iau2000b(jd_tt);
     const double obliquity = (mean_obliquity(jd_tt) + n.obliquity) * kDegToRad;
-    const heliocentric_position earth = earth_heliocentric(jd_tt);
-    const lunar_position moon = moon_apparent(jd_tt);
+    const apparent_sun sun = sun_apparent(jd_tt, n.longitude);
+    const lunar_position moon = moon_apparent(jd_tt, n.longitude);
     bodies b;
-    // The Sun's latitude is the Earth's heliocentric latitude turned round (under 1.2").
-    b.sun = equatorial_vector(sun_apparent_longitude(jd_tt), -earth.latitude,
-                              earth.radius * kAstronomicalUnit, obliquity);
+    b.sun =
+        equatorial_vector(sun.longitude, sun.latitude, sun.distance * kAstronomicalUnit, obliquity);
     b.moon = equatorial_vector(moon.longitude, moon.latitude, moon.distance, obliquity);
     return b;
 }

@@ -14,6 +14,10 @@ constexpr double kLightKmPerSecond = 299792.458;
 }  // namespace
 
 lunar_position moon_apparent(double jd_tt) {
+    return moon_apparent(jd_tt, nutation_iau2000b(jd_tt).longitude);
+}
+
+lunar_position moon_apparent(double jd_tt, double nutation_longitude) {
     // The light-time from the short series' parallax: its distance is good to about 0.1%, some
     // 1.3 ms of light-time and under 0.001" of the Moon's motion.
     const double distance_km = kEarthRadiusKm / sind(moon_parallax_series(julian_years(jd_tt)));
@@ -21,7 +25,7 @@ lunar_position moon_apparent(double jd_tt) {
     lunar_position moon = moon_geocentric(jd_tt - light_days);
     // Nutation stays under 0.006 degree: a turn taken off or added at most once brings the sum
     // back into [0, 360).
-    moon.longitude += nutation_iau2000b(jd_tt).longitude;
+    moon.longitude += nutation_longitude;
     if (moon.longitude >= 360.0) moon.longitude -= 360.0;
     if (moon.longitude < 0.0) moon.longitude += 360.0;
     return moon;

@@ -15,5 +15,7 @@ namespace tsukihi {
 // the Earth's own displacement over the light-time, so the geocentric light-time alone gives the
 // apparent direction.
 lunar_position moon_apparent(double jd_tt);
+// The same with the nutation in longitude (degrees) at jd_tt given, for a caller that has it.
+lunar_position moon_apparent(double jd_tt, double nutation_longitude);
 
 }  // namespace tsukihi

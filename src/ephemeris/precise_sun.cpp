@@ -75,15 +75,32 @@ double sun_geometric_longitude(double jd_tt) {
     return to_geometric(earth_dynamical_longitude(jd_tt), (jd_tt - kJ2000) / kDaysPerJulianCentury);
 }
 
-double sun_apparent_longitude(double jd_tt) {
-    const double aberration = sun_aberration(jd_tt, earth_radius(jd_tt));
-    // Nutation and aberration stay under 0.011 degree: a turn taken off or added at most once
-    // brings the sum back into [0, 360).
-    double apparent =
-        sun_geometric_longitude(jd_tt) + nutation_iau2000b(jd_tt).longitude + aberration;
+namespace {
+
+// The geometric longitude with the nutation and the aberration. They stay under 0.011 degree: a
+// turn taken off or added at most once brings the sum back into [0, 360).
+double apparent_from(double geometric, double nutation_longitude, double aberration) {
+    double apparent = geometric + nutation_longitude + aberration;
     if (apparent >= 360.0) apparent -= 360.0;
     if (apparent < 0.0) apparent += 360.0;
     return apparent;
+}
+
+}  // namespace
+
+double sun_apparent_longitude(double jd_tt) {
+    const double aberration = sun_aberration(jd_tt, earth_radius(jd_tt));
+    return apparent_from(sun_geometric_longitude(jd_tt), nutation_iau2000b(jd_tt).longitude,
+                         aberration);
+}
+
+apparent_sun sun_apparent(double jd_tt, double nutation_longitude) {
+    const earth_series earth = earth_series_at(jd_tt);
+    const double aberration = sun_aberration(jd_tt, earth.fk5.radius);
+    const double geometric =
+        to_geometric(earth.dynamical_longitude, (jd_tt - kJ2000) / kDaysPerJulianCentury);
+    return {apparent_from(geometric, nutation_longitude, aberration), -earth.fk5.latitude,
+            earth.fk5.radius};
 }
 
 }  // namespace tsukihi

@@ -17,6 +17,16 @@ double sun_geometric_longitude(double jd_tt);
 // longitude and the annual aberration.
 double sun_apparent_longitude(double jd_tt);
 
+// The Sun's apparent place at jd_tt: the longitude of sun_apparent_longitude, with the nutation
+// in longitude (degrees) at jd_tt given, the latitude (VSOP87's latitude of the Earth turned
+// about, under 1.5") and the distance (AU), from one evaluation of each series of the Earth.
+struct apparent_sun {
+    double longitude;  // degrees, [0, 360)
+    double latitude;   // degrees
+    double distance;   // AU
+};
+apparent_sun sun_apparent(double jd_tt, double nutation_longitude);
+
 // sun_geometric_longitude at jd_tt - step_days, jd_tt and jd_tt + step_days (out[0] to out[2]),
 // for a step of up to half a day: within 1e-4" of it at each, or on the largest terms of the
 // Earth's longitude, within 0.30" (vsop87_earth.h).

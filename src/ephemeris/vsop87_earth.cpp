@@ -102,6 +102,10 @@ double to_turn_degrees(double radians) {
 }  // namespace
 
 heliocentric_position earth_heliocentric(double jd_tt) {
+    return earth_series_at(jd_tt).fk5;
+}
+
+earth_series earth_series_at(double jd_tt) {
     const double tau = vsop87_millennia(jd_tt);
     const double dynamical_longitude = sum_series(kEarthLongitude, kEarthLongitudeEnd, tau);
     // The longitude from the equinox of J2000 (general precession 1.397 degrees a century).
@@ -109,8 +113,9 @@ heliocentric_position earth_heliocentric(double jd_tt) {
     TSUKIHI_TRIG_CALL(j2000_longitude);
     const double latitude = sum_series(kEarthLatitude, kEarthLatitudeEnd, tau) +
                             kFk5Latitude * std::cos(j2000_longitude);
-    return {to_turn_degrees(dynamical_longitude + kFk5Longitude), latitude * kRadToDeg,
-            sum_series(kEarthRadius, kEarthRadiusEnd, tau)};
+    return {{to_turn_degrees(dynamical_longitude + kFk5Longitude), latitude * kRadToDeg,
+             sum_series(kEarthRadius, kEarthRadiusEnd, tau)},
+            dynamical_longitude};
 }
 
 double earth_heliocentric_longitude(double jd_tt) {

@@ -23,6 +23,16 @@ inline double vsop87_millennia(double jd_tt) {
 // Longitude, latitude and radius at the instant jd_tt (Julian Day, TT).
 heliocentric_position earth_heliocentric(double jd_tt);
 
+// The same from one evaluation of each series, with the longitude both in the FK5 frame (as
+// earth_heliocentric gives it) and in the theory's own (radians, not reduced, as
+// earth_dynamical_longitude gives it): for the callers that need the Sun's apparent longitude
+// and its latitude and distance at one instant.
+struct earth_series {
+    heliocentric_position fk5;
+    double dynamical_longitude;
+};
+earth_series earth_series_at(double jd_tt);
+
 // The longitude alone (degrees, [0, 360)), and the radius alone (AU): what the Sun's apparent
 // longitude needs.
 double earth_heliocentric_longitude(double jd_tt);

@@ -6,7 +6,6 @@
 #include "ephemeris/nutation.h"
 #include "ephemeris/precise_moon.h"
 #include "ephemeris/precise_sun.h"
-#include "ephemeris/vsop87_earth.h"
 #include "math/angles.h"
 #include "time/delta_t.h"
 #include "time/epochs.h"
@@ -131,6 +130,10 @@ double mean_obliquity_2006(double jd_tt) {
 }
 
 double apparent_sidereal_time(double jd_ut, double jd_tt) {
+    return apparent_sidereal_time(jd_ut, jd_tt, nutation_iau2000b(jd_tt));
+}
+
+double apparent_sidereal_time(double jd_ut, double jd_tt, const nutation_angles& n) {
     // The Earth rotation angle (IERS Conventions 2010, eq. 5.15), its whole days set apart so
     // that the fraction of a turn keeps its precision.
     const double days = jd_ut - kJ2000;
@@ -148,7 +151,6 @@ double apparent_sidereal_time(double jd_ut, double jd_tt) {
     // The equation of the equinoxes: the nutation in longitude projected on the equator, and the
     // complementary terms 0.00264096" sin(Omega) + 0.00006352" sin(2 Omega) (the rest stay under
     // 12 microarcseconds). Omega: the mean longitude of the Moon's ascending node.
-    const nutation_angles n = nutation_iau2000b(jd_tt);
     const double omega = (450160.398036 - 6962890.5431 * t) * kArcsecond;
     const double equinoxes =
         n.longitude * cosd(mean_obliquity_2006(jd_tt)) +
@@ -166,18 +168,18 @@ sky_position compute_sky(const observer& place, double jd_ut) {
     const double jd_tt = jd_tt_from_ut(jd_ut);
     const nutation_angles n = nutation_iau2000b(jd_tt);
     const double eps = mean_obliquity_2006(jd_tt) + n.obliquity;
-    const double gast = apparent_sidereal_time(jd_ut, jd_tt);
+    const double gast = apparent_sidereal_time(jd_ut, jd_tt, n);
     const double last = norm360(gast + place.longitude);
 
     // The Sun: the apparent longitude, VSOP87's latitude of the Earth turned about (under 1.5"),
     // the geometric distance.
-    const heliocentric_position earth = earth_heliocentric(jd_tt);
-    const double sun_longitude = sun_apparent_longitude(jd_tt);
+    const apparent_sun sun = sun_apparent(jd_tt, n.longitude);
+    const double sun_longitude = sun.longitude;
     double sun_ra = 0.0;
     double sun_dec = 0.0;
-    ecliptic_to_equatorial(sun_longitude, -earth.latitude, eps, &sun_ra, &sun_dec);
+    ecliptic_to_equatorial(sun_longitude, sun.latitude, eps, &sun_ra, &sun_dec);
 
-    const lunar_position moon = moon_apparent(jd_tt);
+    const lunar_position moon = moon_apparent(jd_tt, n.longitude);
     double moon_ra = 0.0;
     double moon_dec = 0.0;
     ecliptic_to_equatorial(moon.longitude, moon.latitude, eps, &moon_ra, &moon_dec);
@@ -189,8 +191,8 @@ sky_position compute_sky(const observer& place, double jd_ut) {
     s.delta_t = (jd_tt - jd_ut) * kSecondsPerDay;
     s.sidereal_time = last;
     s.sun =
-        place_body(sun_ra, sun_dec, earth.radius * kAstronomicalUnitKm, kSunRadiusKm, o, last, phi);
-    s.sun.distance = earth.radius;
+        place_body(sun_ra, sun_dec, sun.distance * kAstronomicalUnitKm, kSunRadiusKm, o, last, phi);
+    s.sun.distance = sun.distance;
     s.sun.topocentric_distance /= kAstronomicalUnitKm;
     s.moon = place_body(moon_ra, moon_dec, moon.distance, kMoonRadiusKm, o, last, phi);
 

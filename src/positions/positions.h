@@ -4,6 +4,7 @@
 // side; the equation of time.
 #pragma once
 
+#include "ephemeris/nutation.h"
 #include "geometry/observer.h"
 
 namespace tsukihi {
@@ -41,6 +42,8 @@ struct sky_position {
 // rotation angle, the IAU 2006 polynomial of the GMST, and the equation of the equinoxes of
 // IAU 2000B with its two largest complementary terms.
 double apparent_sidereal_time(double jd_ut, double jd_tt);
+// The same with the nutation at jd_tt given.
+double apparent_sidereal_time(double jd_ut, double jd_tt, const nutation_angles& n);
 
 // The IAU 2006 mean obliquity of the ecliptic, degrees.
 double mean_obliquity_2006(double jd_tt);
