@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ephemeris/earth_orientation.h"
 #include "ephemeris/elpmpp02.h"
 #include "ephemeris/nutation.h"
 #include "ephemeris/precise_moon.h"
@@ -63,7 +64,19 @@ TEST(Nutation, PublishedExample) {
     const nutation_angles n = nutation_iau2000b(jd);
     EXPECT_NEAR(n.longitude / kArcsecond, -3.788, 0.01);
     EXPECT_NEAR(n.obliquity / kArcsecond, 9.443, 0.01);
-    EXPECT_NEAR((mean_obliquity(jd) - 23.0 - 26.0 / 60.0) / kArcsecond, 27.407, 0.001);
+}
+
+TEST(EarthOrientation, MeanObliquityAsErfaGivesIt) {
+    // erfa.obl06 (IAU 2006), arcseconds, at 1987 April 10 and at the ends of 1901-2099.
+    const struct {
+        double jd;
+        double arcseconds;
+    } cases[] = {{2446895.5, 84387.3681436865},
+                 {2415385.5, 84427.77195690725},
+                 {2488069.5, 84334.5716917638}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(mean_obliquity_2006(c.jd) / kArcsecond, c.arcseconds, 1e-6) << c.jd;
+    }
 }
 
 TEST(PreciseSun, ApparentLongitudeAddsNutationAndAberration) {

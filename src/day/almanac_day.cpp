@@ -6,6 +6,7 @@
 
 #include "constants.h"
 #include "ephemeris/coordinates.h"
+#include "ephemeris/earth_orientation.h"
 #include "ephemeris/elpmpp02.h"
 #include "ephemeris/nutation.h"
 #include "ephemeris/precise_moon.h"
@@ -47,42 +48,6 @@ constexpr double kLightKmPerDay = 299792.458 * 86400.0;
 // precession adds 4612.156534" a century to the mean sidereal time, 0.126" a day.
 constexpr double kSiderealDegreesPerDay =
     360.0 * 1.00273781191135448 + 4612.156534 / 36525.0 * kArcsecond;
-
-// The mean obliquity of the ecliptic of the IAU 2006 precession, degrees, T in centuries of TT.
-double mean_obliquity_2006(double t) {
-    return (84381.406 +
-            t * (-46.836769 +
-                 t * (-0.0001831 + t * (0.00200340 + t * (-0.000000576 - t * 0.0000000434))))) *
-           kArcsecond;
-}
-
-// What the day's positions share: the nutation, the true obliquity and the Greenwich apparent
-// sidereal time, consistent with the precise Sun and Moon (IAU 2006 precession, IAU 2000B
-// nutation). The sidereal time is the Earth's rotation angle at the UT of the instant plus the
-// IAU 2006 polynomial of the mean sidereal time in TT, plus the equation of the equinoxes
-// delta psi cos epsilon (its complementary terms, under 3 mas, left out).
-struct sky_frame {
-    double nutation_longitude;  // delta psi, degrees
-    double true_obliquity;      // degrees
-    double sidereal_time;       // degrees, Greenwich apparent, at the instant
-};
-
-sky_frame sky_frame_at(double ut_days, double tt_days) {
-    const double jd_tt = tt_days + kJ2000;
-    const double t = tt_days / kDaysPerJulianCentury;
-    const nutation_angles n = nutation_iau2000b(jd_tt);
-    const double mean_obliquity = mean_obliquity_2006(t);
-    // The rotation angle's whole turns go first: 0.7790572732640 + 1.00273781191135448 Du turns.
-    const double era =
-        360.0 * (0.7790572732640 + 0.00273781191135448 * ut_days + (ut_days - std::floor(ut_days)));
-    const double precession =
-        (0.014506 +
-         t * (4612.156534 +
-              t * (1.3915817 + t * (-0.00000044 + t * (-0.000029956 - t * 0.0000000368))))) *
-        kArcsecond;
-    const double sidereal = era + precession + n.longitude * cosd(mean_obliquity);
-    return {n.longitude, mean_obliquity + n.obliquity, norm360(sidereal)};
-}
 
 // The observer's place from the Earth's centre, on the WGS 84 ellipsoid: rho cos phi' and
 // rho sin phi' in equatorial radii, from the geodetic latitude and the height above it (the
@@ -178,7 +143,7 @@ void newton_form(body_track& track, sky_place* value) {
     for (int i = 0; i < track.nodes; ++i) track.coefficient[i] = value[i];
 }
 
-body_track sun_track_of(const civil_day_frame& frame, const sky_frame& sky) {
+body_track sun_track_of(const civil_day_frame& frame, const earth_orientation& sky) {
     body_track track{};
     track.nodes = 3;
     const double noon = frame.k_day + 0.5 + kJ2000;
@@ -189,7 +154,7 @@ body_track sun_track_of(const civil_day_frame& frame, const sky_frame& sky) {
     sky_place value[kMaxNodes];
     for (int i = 0; i < 3; ++i) {
         track.fraction[i] = 0.5 * i;
-        track.longitude[i] = norm360(geometric[i] + sky.nutation_longitude + aberration);
+        track.longitude[i] = norm360(geometric[i] + sky.nutation.longitude + aberration);
         value[i] =
             equatorial_of(track.longitude[i], 0.0, radius[i] * kRadiiPerAU, sky.true_obliquity);
     }
@@ -201,7 +166,7 @@ body_track sun_track_of(const civil_day_frame& frame, const sky_frame& sky) {
 // 1.3 s earlier), its longitude referred to the true equinox by the nutation, as moon_apparent
 // takes it. The expansion is taken for a light-time of 384400 km; each node's own light-time
 // moves it by under 0.1 s of the Moon's motion, which its rate between the nodes corrects.
-body_track moon_track_of(const civil_day_frame& frame, const sky_frame& sky) {
+body_track moon_track_of(const civil_day_frame& frame, const earth_orientation& sky) {
     constexpr double kMeanLightDays = 384400.0 / kLightKmPerDay;
     body_track track{};
     track.nodes = 5;
@@ -219,7 +184,7 @@ body_track moon_track_of(const civil_day_frame& frame, const sky_frame& sky) {
             moon[i].longitude - late * signed_angle(moon[b].longitude - moon[a].longitude) / span;
         const double latitude =
             moon[i].latitude - late * (moon[b].latitude - moon[a].latitude) / span;
-        track.longitude[i] = norm360(longitude + sky.nutation_longitude);
+        track.longitude[i] = norm360(longitude + sky.nutation.longitude);
         value[i] = equatorial_of(track.longitude[i], latitude,
                                  moon[i].distance / kEquatorialRadiusKm, sky.true_obliquity);
     }
@@ -609,7 +574,7 @@ double moon_age_at(const civil_day_frame& frame, double f) {
 almanac_day compute_almanac_day(const observer& where, const civil_day_frame& frame,
                                 bool twilights) {
     almanac_day day{};
-    const sky_frame sky = sky_frame_at(frame.ut_day + 0.5, frame.k_day + 0.5);
+    const earth_orientation sky = earth_orientation_at(frame.ut_day + 0.5, frame.k_day + 0.5);
     const double sidereal_at_noon = sky.sidereal_time + where.longitude;
     const geocentric_observer place = geocentric_of(where);
 
@@ -666,12 +631,12 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
 
 double direct_height(bool sun, day_target target, const observer& where,
                      const civil_day_frame& frame, double f) {
-    const sky_frame sky = sky_frame_at(frame.ut_day + f, frame.k_day + f);
+    const earth_orientation sky = earth_orientation_at(frame.ut_day + f, frame.k_day + f);
     const double jd_tt = frame.k_day + f + kJ2000;
     sky_place p;
     if (sun) {
         const double radius = earth_radius(jd_tt);
-        const double longitude = norm360(sun_geometric_longitude(jd_tt) + sky.nutation_longitude +
+        const double longitude = norm360(sun_geometric_longitude(jd_tt) + sky.nutation.longitude +
                                          sun_aberration(jd_tt, radius));
         p = equatorial_of(longitude, 0.0, radius * kRadiiPerAU, sky.true_obliquity);
     } else {

@@ -1,6 +1,7 @@
 #include "eclipses/eclipse_geometry.h"
 
 #include "constants.h"
+#include "ephemeris/earth_orientation.h"
 #include "ephemeris/nutation.h"
 #include "ephemeris/precise_moon.h"
 #include "ephemeris/precise_sun.h"
@@ -27,7 +28,7 @@ vec3 equatorial_vector(double longitude_deg, double latitude_deg, double distanc
 
 bodies bodies_at(double jd_tt) {
     const nutation_angles n = nutation_iau2000b(jd_tt);
-    const double obliquity = (mean_obliquity(jd_tt) + n.obliquity) * kDegToRad;
+    const double obliquity = (mean_obliquity_2006(jd_tt) + n.obliquity) * kDegToRad;
     const apparent_sun sun = sun_apparent(jd_tt, n.longitude);
     const lunar_position moon = moon_apparent(jd_tt, n.longitude);
     bodies b;
@@ -37,21 +38,9 @@ bodies bodies_at(double jd_tt) {
     return b;
 }
 
-double apparent_sidereal_time(double jd_ut, double jd_tt) {
-    // The Earth rotation angle (IAU 2000), its fraction of a day taken apart first for precision.
-    const double days = jd_ut - kJ2000;
-    const double era =
-        kTwoPi * (0.7790572732640 + 0.00273781191135448 * days + std::fmod(days, 1.0));
-    // The IAU 2006 mean sidereal time less the rotation angle, arcseconds, T in TT centuries.
-    const double t = julian_centuries(jd_tt);
-    const double poly =
-        ((((-0.0000000368 * t - 0.000029956) * t - 0.00000044) * t + 1.3915817) * t + 4612.156534) *
-            t +
-        0.014506;
-    const nutation_angles n = nutation_iau2000b(jd_tt);
-    const double obliquity = (mean_obliquity(jd_tt) + n.obliquity) * kDegToRad;
-    const double equation = n.longitude * kDegToRad * std::cos(obliquity);
-    return std::fmod(era + poly * kArcsecondToRad + equation, kTwoPi);
+double sidereal_radians(double jd_ut, double jd_tt) {
+    return apparent_sidereal_time(jd_ut - kJ2000, jd_tt - kJ2000, nutation_iau2000b(jd_tt)) *
+           kDegToRad;
 }
 
 besselian besselian_at(double jd_tt) {
@@ -86,7 +75,7 @@ geographic geographic_of(const besselian& b, const vec3& point, double jd_ut, do
     vec3 p = point.x * b.ex + point.y * b.ey + point.z * b.ez;
     const double q = 1.0 / ((1.0 - kFlattening) * (1.0 - kFlattening));
     p = (1.0 / std::sqrt(p.x * p.x + p.y * p.y + q * p.z * p.z)) * p;  // onto the surface
-    const double theta = apparent_sidereal_time(jd_ut, jd_tt);
+    const double theta = sidereal_radians(jd_ut, jd_tt);
     double longitude = (std::atan2(p.y, p.x) - theta) * kRadToDeg;
     longitude = std::fmod(longitude, 360.0);
     if (longitude > 180.0) longitude -= 360.0;

@@ -53,10 +53,9 @@ struct bodies {
 };
 bodies bodies_at(double jd_tt);
 
-// The Greenwich apparent sidereal time (radians) at jd_ut, with the nutation of jd_tt: the Earth
-// rotation angle, the IAU 2006 polynomial of the mean sidereal time and the equation of the
-// equinoxes.
-double apparent_sidereal_time(double jd_ut, double jd_tt);
+// The Greenwich apparent sidereal time of ephemeris/earth_orientation.h, in radians, at jd_ut
+// and jd_tt (Julian Days).
+double sidereal_radians(double jd_ut, double jd_tt);
 
 // The Besselian elements at jd_tt: the fundamental frame (e_z along the shadow's axis, from the
 // Moon towards the Sun; e_x towards the east along the equator; e_y north), the Moon's place in

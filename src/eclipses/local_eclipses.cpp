@@ -24,7 +24,7 @@ struct site {
 };
 
 site site_at(const geodetic_place& p, double jd_tt) {
-    const double theta = apparent_sidereal_time(jd_ut_from_tt(jd_tt), jd_tt);
+    const double theta = sidereal_radians(jd_ut_from_tt(jd_tt), jd_tt);
     return {to_equatorial(place_vector(p.latitude, p.longitude, p.height), theta),
             to_equatorial(place_normal(p.latitude, p.longitude), theta)};
 }

@@ -1,6 +1,6 @@
-// Nutation (IAU 2000B), the mean obliquity of the ecliptic (IAU 1976) and
-// the annual aberration of the Sun: the corrections that turn a geometric longitude of date into
-// the apparent one.
+// Nutation (IAU 2000B) and the annual aberration of the Sun: the corrections that turn a
+// geometric longitude of date into the apparent one. The obliquity of the ecliptic and the
+// sidereal time that go with them: ephemeris/earth_orientation.h.
 #pragma once
 
 namespace tsukihi {
@@ -15,9 +15,6 @@ struct nutation_angles {
 // the IAU 2006 adjustment of it, over 1901-2099, within 3 mas). The Sun's apparent longitude
 // takes this one, to go with the IAU 2006 precession.
 nutation_angles nutation_iau2000b(double jd_tt);
-
-// The mean obliquity of the ecliptic (Lieske et al. 1977, adopted by the IAU in 1976), degrees.
-double mean_obliquity(double jd_tt);
 
 // The Sun's annual aberration in longitude, degrees, at the distance radius_au:
 // -20.4898" / R, the constant of aberration with the Earth's mean orbital speed folded in.

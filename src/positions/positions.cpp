@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "constants.h"
-#include "ephemeris/nutation.h"
+#include "ephemeris/earth_orientation.h"
 #include "ephemeris/precise_moon.h"
 #include "ephemeris/precise_sun.h"
 #include "math/angles.h"
@@ -119,45 +119,6 @@ double angle_between(const vector3& a, const vector3& b) {
 
 }  // namespace
 
-double mean_obliquity_2006(double jd_tt) {
-    const double t = julian_centuries(jd_tt);
-    // Hilton et al. (2006), the IAU 2006 obliquity, arcseconds.
-    return (84381.406 +
-            (-46.836769 +
-             (-0.0001831 + (0.00200340 + (-0.000000576 - 0.0000000434 * t) * t) * t) * t) *
-                t) *
-           kArcsecond;
-}
-
-double apparent_sidereal_time(double jd_ut, double jd_tt) {
-    return apparent_sidereal_time(jd_ut, jd_tt, nutation_iau2000b(jd_tt));
-}
-
-double apparent_sidereal_time(double jd_ut, double jd_tt, const nutation_angles& n) {
-    // The Earth rotation angle (IERS Conventions 2010, eq. 5.15), its whole days set apart so
-    // that the fraction of a turn keeps its precision.
-    const double days = jd_ut - kJ2000;
-    const double whole = std::floor(days);
-    const double fraction = days - whole;
-    const double turns = fraction + 0.7790572732640 + 0.00273781191135448 * days;
-    const double era = (turns - std::floor(turns)) * 360.0;
-    // GMST = ERA + the IAU 2006 polynomial (Capitaine et al. 2005), arcseconds, T in Julian
-    // centuries of TT.
-    const double t = julian_centuries(jd_tt);
-    const double polynomial =
-        0.014506 + (4612.156534 +
-                    (1.3915817 + (-0.00000044 + (-0.000029956 - 0.0000000368 * t) * t) * t) * t) *
-                       t;
-    // The equation of the equinoxes: the nutation in longitude projected on the equator, and the
-    // complementary terms 0.00264096" sin(Omega) + 0.00006352" sin(2 Omega) (the rest stay under
-    // 12 microarcseconds). Omega: the mean longitude of the Moon's ascending node.
-    const double omega = (450160.398036 - 6962890.5431 * t) * kArcsecond;
-    const double equinoxes =
-        n.longitude * cosd(mean_obliquity_2006(jd_tt)) +
-        (0.00264096 * sind(omega) + 0.00006352 * sind(2.0 * omega)) * kArcsecond;
-    return norm360(era + polynomial * kArcsecond + equinoxes);
-}
-
 double standard_refraction(double airless_altitude) {
     const double h = airless_altitude < -1.0 ? -1.0 : airless_altitude;
     const double r = 1.02 / tand(h + 10.3 / (h + 5.11)) / 60.0;
@@ -166,9 +127,10 @@ double standard_refraction(double airless_altitude) {
 
 sky_position compute_sky(const observer& place, double jd_ut) {
     const double jd_tt = jd_tt_from_ut(jd_ut);
-    const nutation_angles n = nutation_iau2000b(jd_tt);
-    const double eps = mean_obliquity_2006(jd_tt) + n.obliquity;
-    const double gast = apparent_sidereal_time(jd_ut, jd_tt, n);
+    const earth_orientation earth = earth_orientation_at(jd_ut - kJ2000, jd_tt - kJ2000);
+    const nutation_angles& n = earth.nutation;
+    const double eps = earth.true_obliquity;
+    const double gast = earth.sidereal_time;
     const double last = norm360(gast + place.longitude);
 
     // The Sun: the apparent longitude, VSOP87's latitude of the Earth turned about (under 1.5"),

@@ -4,7 +4,6 @@
 // side; the equation of time.
 #pragma once
 
-#include "ephemeris/nutation.h"
 #include "geometry/observer.h"
 
 namespace tsukihi {
@@ -37,16 +36,6 @@ struct sky_position {
     double moon_illuminated;  // illuminated fraction of the disc seen by the observer, 0 to 1
     double moon_bright_limb;  // position angle of the midpoint of the lit limb, [0, 360)
 };
-
-// Greenwich apparent sidereal time, degrees [0, 360), at jd_ut (UT1) and jd_tt: the Earth
-// rotation angle, the IAU 2006 polynomial of the GMST, and the equation of the equinoxes of
-// IAU 2000B with its two largest complementary terms.
-double apparent_sidereal_time(double jd_ut, double jd_tt);
-// The same with the nutation at jd_tt given.
-double apparent_sidereal_time(double jd_ut, double jd_tt, const nutation_angles& n);
-
-// The IAU 2006 mean obliquity of the ecliptic, degrees.
-double mean_obliquity_2006(double jd_tt);
 
 // The refraction (degrees) to add to an airless altitude h (degrees) at 1010 hPa and 10 C:
 // Saemundsson's formula R = 1.02' / tan(h + 10.3 / (h + 5.11)); below -1 degree the value at

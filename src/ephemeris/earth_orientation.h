@@ -1,0 +1,29 @@
+// The orientation of the Earth at an instant, consistent with the precise Sun and Moon: the IAU
+// 2000B nutation, the IAU 2006 mean and true obliquity of the ecliptic, and the Greenwich apparent
+// sidereal time. The one source of these for the reentrant day, the positions and the eclipses.
+#pragma once
+
+#include "ephemeris/nutation.h"
+
+namespace tsukihi {
+
+// The IAU 2006 mean obliquity of the ecliptic (Hilton et al. 2006), degrees, at jd_tt.
+double mean_obliquity_2006(double jd_tt);
+
+struct earth_orientation {
+    nutation_angles nutation;  // degrees
+    double mean_obliquity;     // degrees, IAU 2006
+    double true_obliquity;     // degrees: the mean one plus the nutation in obliquity
+    double sidereal_time;      // Greenwich apparent, degrees, [0, 360)
+};
+
+// At the instant given as days from J2000.0 on UT (UT1) and on TT, kept apart from the epoch as
+// time/clock.h's moment keeps them.
+earth_orientation earth_orientation_at(double ut_days, double tt_days);
+
+// Greenwich apparent sidereal time, degrees [0, 360), with the nutation at the instant given: the
+// Earth rotation angle (IAU 2000) at UT, the IAU 2006 polynomial of the mean sidereal time in TT,
+// and the equation of the equinoxes with its two largest complementary terms.
+double apparent_sidereal_time(double ut_days, double tt_days, const nutation_angles& n);
+
+}  // namespace tsukihi
