@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "constants.h"
 #include "ephemeris/coordinates.h"
