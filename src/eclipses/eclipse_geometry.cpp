@@ -10,9 +10,6 @@
 namespace tsukihi::eclipse_geometry {
 namespace {
 
-constexpr double kArcsecondToRad = kDegToRad / 3600.0;
-constexpr double kTwoPi = 6.283185307179586;
-
 vec3 equatorial_vector(double longitude_deg, double latitude_deg, double distance,
                        double obliquity_rad) {
     const double l = longitude_deg * kDegToRad, b = latitude_deg * kDegToRad;

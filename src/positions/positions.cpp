@@ -13,8 +13,6 @@
 namespace tsukihi {
 namespace {
 
-constexpr double kArcsecond = 1.0 / 3600.0;  // degrees
-
 // The WGS 84 ellipsoid: equatorial radius (km) and flattening.
 constexpr double kEquatorialRadiusKm = 6378.137;
 constexpr double kFlattening = 1.0 / 298.257223563;
