@@ -353,8 +353,9 @@ export class Tsukihi {
   /** The romanised reading, modified Hepburn with macrons: "Risshun", "Shōkan", "Doyō". */
   termReading(degree: number): string | null;
   phaseName(phase: number, lang?: 'ja' | 'en'): string | null;
-  yearTerms(year: number, utcOffset?: number): Array<Omit<Term, 'hours' | 'time' | 'at'> & Instant>;
-  yearPhases(year: number, utcOffset?: number): Array<Phase & Instant>;
+  /** On a clock: a UTC offset (default 9), or { utcOffset } or { timeZone } (each instant on the offset in force at it). */
+  yearTerms(year: number, clock?: number | ClockOptions): Array<Omit<Term, 'hours' | 'time' | 'at'> & Instant>;
+  yearPhases(year: number, clock?: number | ClockOptions): Array<Phase & Instant>;
   julianDay(options: DateInput & { utcOffset?: number; hours?: number }): number;
   civilTime(jdUt: number, utcOffset?: number): Instant;
   moonPhase(jdUt: number): { elongation: number; phaseAngle: number; illuminated: number };

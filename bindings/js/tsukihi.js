@@ -221,6 +221,17 @@ function todayIn(timeZone = 'Asia/Tokyo', now = Date.now()) {
   return { year: f.year, month: f.month, day: f.day };
 }
 
+// Options that name a clock: { utcOffset } or { timeZone } (a string), not both; returned as
+// given.
+function checkClock(options) {
+  if (options === null || typeof options !== 'object') throw new TypeError(`expected { utcOffset } or { timeZone }, got ${options}`);
+  const { timeZone, utcOffset } = options;
+  if (timeZone !== undefined && utcOffset !== undefined) throw new TypeError('give utcOffset or timeZone, not both');
+  if (utcOffset !== undefined) checkNumber('utcOffset', utcOffset);
+  if (timeZone !== undefined && typeof timeZone !== 'string') throw new TypeError(`timeZone: expected a string, got ${typeof timeZone}`);
+  return options;
+}
+
 function checkNumber(name, value) {
   if (typeof value !== 'number') throw new TypeError(`${name}: expected a number, got ${typeof value}`);
 }
@@ -540,9 +551,34 @@ class Tsukihi {
     });
   }
 
-  /** The solar terms and seasonal days of a year at a UTC offset (default 9), in order of time. */
-  yearTerms(year, utcOffset = 9) {
-    return this.phenomena(this.raw.tsukihi_year_terms, year, utcOffset, MAX_TERMS).map(({ what, ...when }) => ({
+  // The terms or phases of a year on a clock: a UTC offset (a number), or options { utcOffset }
+  // or { timeZone }. On a zone's clock the year is listed at the offsets of its ends and its
+  // middle, and an instant kept where its date, on the offset in force at it, falls in the year,
+  // as the tsukihi program lists them.
+  phenomenaOnClock(fn, year, clock, capacity) {
+    if (clock === undefined || typeof clock === 'number') return this.phenomena(fn, year, clock ?? 9, capacity);
+    checkInteger('year', year);
+    const options = checkClock(clock);
+    if (options.timeZone === undefined) return this.phenomena(fn, year, options.utcOffset ?? 9, capacity);
+    const offsets = [...new Set([[1, 1], [7, 1], [12, 31]].map(([m, d]) => clockOffset(options, year, m, d)))];
+    const found = [];
+    for (const offset of offsets) {
+      for (const { what, jdUt } of this.phenomena(fn, year, offset, capacity)) {
+        if (found.some((f) => f.what === what && Math.abs(f.jdUt - jdUt) < 1)) continue;
+        const when = this.civilTime(jdUt, this.offsetAt(options, jdUt));
+        if (when.year === year) found.push({ what, ...when });
+      }
+    }
+    return found.sort((a, b) => a.jdUt - b.jdUt);
+  }
+
+  /**
+   * The solar terms and seasonal days of a year, in order of time, on a clock: a UTC offset
+   * (default 9) or options { utcOffset } or { timeZone } (each instant on the offset in force at
+   * it).
+   */
+  yearTerms(year, clock = 9) {
+    return this.phenomenaOnClock(this.raw.tsukihi_year_terms, year, clock, MAX_TERMS).map(({ what, ...when }) => ({
       degree: what,
       name: this.termName(what),
       nameEn: this.termName(what, 'en'),
@@ -550,9 +586,9 @@ class Tsukihi {
     }));
   }
 
-  /** The principal phases of the Moon of a year at a UTC offset (default 9), in order of time. */
-  yearPhases(year, utcOffset = 9) {
-    return this.phenomena(this.raw.tsukihi_year_phases, year, utcOffset, MAX_PHASES).map(({ what, ...when }) => ({
+  /** The principal phases of the Moon of a year, in order of time, on a clock as yearTerms. */
+  yearPhases(year, clock = 9) {
+    return this.phenomenaOnClock(this.raw.tsukihi_year_phases, year, clock, MAX_PHASES).map(({ what, ...when }) => ({
       ...this.phase(what),
       ...when,
     }));
@@ -609,10 +645,7 @@ class Tsukihi {
    */
   yearEclipses(year, options = {}) {
     checkInteger('year', year);
-    const { timeZone, utcOffset } = options;
-    if (timeZone !== undefined && utcOffset !== undefined) throw new TypeError('give utcOffset or timeZone, not both');
-    if (utcOffset !== undefined) checkNumber('utcOffset', utcOffset);
-    if (timeZone !== undefined && typeof timeZone !== 'string') throw new TypeError(`timeZone: expected a string, got ${typeof timeZone}`);
+    const { timeZone, utcOffset } = checkClock(options);
     // On a zone's clock the year is listed at the offsets of its ends and its middle (a zone may
     // change its offset at New Year) and an eclipse kept where its date, on the offset in force
     // at its greatest eclipse, falls in the year, as the tsukihi program lists them.

@@ -184,6 +184,29 @@ describe('computeDay', () => {
     assert.ok(Math.abs(d.dayLength - (d.events.sunset.hours - d.events.sunrise.hours)) < 1e-9);
   });
 
+  test('lists the terms and phases of a year on a zone\'s clock as the tsukihi program does', () => {
+    const csv = (args) => execFileSync(TOOL, args, { encoding: 'utf8' }).trim().split('\n').slice(1).map((l) => l.split(','));
+    for (const [list, command, zone] of [['yearTerms', 'terms', 'Europe/London'], ['yearPhases', 'phases', 'America/New_York']]) {
+      const mine = lib[list](2026, { timeZone: zone });
+      const tool = csv([command, '2026', '--tz', zone, '--format', 'csv']);
+      const hoursAt = command === 'terms' ? 7 : 2;
+      assert.equal(mine.length, tool.length, list);
+      mine.forEach((m, i) => {
+        assert.equal(m.date, tool[i][0], `${list} ${i}`);
+        assert.ok(Math.abs(m.hours - Number(tool[i][hoursAt])) < 1e-9, `${list} ${m.date}`);
+      });
+    }
+    // London's year holds the same instants as UTC's, a summer one an hour later on the clock.
+    const london = lib.yearTerms(2026, { timeZone: 'Europe/London' });
+    const utc = lib.yearTerms(2026, 0);
+    assert.deepEqual(london.map((m) => m.at.getTime()), utc.map((u) => u.at.getTime()));
+    const solstice = london.findIndex((m) => m.degree === 90);
+    assert.ok(Math.abs(london[solstice].hours - utc[solstice].hours - 1) < 1e-6);
+    assert.throws(() => lib.yearTerms(2026, { timeZone: 'Europe/London', utcOffset: 0 }), TypeError);
+    assert.throws(() => lib.yearPhases(2026, '9'), TypeError);
+    assert.deepEqual(lib.yearTerms(2026, { utcOffset: 9 }), lib.yearTerms(2026));
+  });
+
   test('names the term and the phase of the date', () => {
     // 2026-03-20 is 春分 (the Sun at 0°); 2026-05-31 has a full moon (JST).
     const equinox = lib.computeDay({ latitude: 35.6895, longitude: 139.6917, date: '2026-03-20' });
