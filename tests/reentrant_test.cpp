@@ -468,6 +468,36 @@ TEST(ReentrantApi, ThreadsGiveTheSerialResults) {
 
 }  // namespace
 
+// A run shares each lunation's new moon between its dates: a year of them at three places, on
+// three clocks, is still each single day byte for byte.
+TEST(ReentrantApi, AYearOfDatesIsEachDayOfIt) {
+    const struct {
+        double latitude, longitude, offset;
+    } places[] = {{35.6581, 139.7414, 9.0}, {-33.9, 18.4, 2.0}, {64.1, -21.9, 0.0}};
+    std::vector<tsukihi_day> run(365);
+    for (const auto& p : places) {
+        for (tsukihi_day& d : run) d.size = sizeof d;
+        ASSERT_EQ(tsukihi_compute_days(p.latitude, p.longitude, 0.0, 2031, 1, 1, 365, p.offset,
+                                       run.data()),
+                  TSUKIHI_OK);
+        int32_t month = 1, day = 1;
+        for (int i = 0; i < 365; ++i) {
+            tsukihi_day one;
+            std::memset(&one, 0, sizeof one);
+            one.size = sizeof one;
+            ASSERT_EQ(
+                tsukihi_compute_day(p.latitude, p.longitude, 0.0, 2031, month, day, p.offset, &one),
+                TSUKIHI_OK);
+            ASSERT_EQ(std::memcmp(&one, &run[i], sizeof one), 0) << month << "-" << day;
+            static const int32_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+            if (++day > kDays[month - 1]) {
+                day = 1;
+                ++month;
+            }
+        }
+    }
+}
+
 TEST(ReentrantApi, ARunOfDatesIsEachDayOfItAndChecksEverythingFirst) {
     // 40 dates across the end of 2025, at Tromsø on UTC+1: each the single day, byte for byte.
     constexpr int kCount = 40;

@@ -472,35 +472,55 @@ void civil_term(const body_track& sun, double tt_midnight, almanac_day& day) {
     }
 }
 
-struct longitudes {
-    double moon;
-    double sun;
-};
-
-longitudes longitudes_at(const civil_day_frame& frame, double f) {
-    const double t = time_argument(frame.k_day, f);
-    return {norm360(moon_longitude_series(t)), norm360(sun_longitude_series(t))};
+// The Moon's elongation from the Sun on the short series, degrees in (-180, 180], at tt_days
+// (days of TT from J2000.0).
+double short_elongation(double tt_days) {
+    const double t = tt_days * kDaysToJulianYears;
+    return signed_angle(moon_longitude_series(t) - sun_longitude_series(t));
 }
 
-// The instant (a fraction of the date) of the new moon before the fraction f, whose longitudes
-// are given: the Moon's elongation from the Sun over its mean daily gain for a first step back,
-// then secant steps on the elongation, to about a millisecond.
-double last_new_moon(const civil_day_frame& frame, double f, const longitudes& at_f) {
-    double x0 = f;
-    // Counted from the last new moon, so the first step always goes back; after it the
-    // elongation is small and of either sign, counted from the same new moon.
-    double e0 = norm360(at_f.moon - at_f.sun);
-    double x1 = f - e0 * kDaysPerElongationDegree;
+// The mean new moons: the first of 2000 (2000-01-06 14:20:36 TT, days from J2000.0) and the mean
+// synodic month (Chapront, Chapront-Touzé and Francou 2002, as Meeus gives them).
+constexpr double kFirstMeanNewMoon = 5.09766;
+constexpr double kMeanSynodicMonth = 29.530588861;
+
+// The lunation (counted from that of 2000-01-06) whose new moon last came before tt_days, where
+// the Moon's elongation is `elongation` degrees [0, 360): its mean daily gain takes it back to
+// within a day of the new moon, well within half a month of the lunation's mean new moon.
+std::int64_t lunation_of(double tt_days, double elongation) {
+    const double new_moon = tt_days - norm360(elongation) * kDaysPerElongationDegree;
+    return std::llround((new_moon - kFirstMeanNewMoon) / kMeanSynodicMonth);
+}
+
+// The new moon of a lunation (days of TT from J2000.0) on the short series: secant steps on the
+// elongation from the lunation's mean new moon, within a day of it, until a step falls under
+// 1e-6 day (0.1 s). A function of the lunation alone, so every date of the lunation, and every
+// date of a run of them, gets the same instant to the last bit.
+double new_moon_of(std::int64_t lunation) {
+    double x0 = kFirstMeanNewMoon + static_cast<double>(lunation) * kMeanSynodicMonth;
+    double e0 = short_elongation(x0);
+    double x1 = x0 - e0 * kDaysPerElongationDegree;
     for (int i = 0; i < 30; ++i) {
-        const longitudes l = longitudes_at(frame, x1);
-        const double e1 = signed_angle(l.moon - l.sun);
+        const double e1 = short_elongation(x1);
         const double step = e1 * (x1 - x0) / (e1 - e0);
         x0 = x1;
         e0 = e1;
         x1 -= step;
-        if (std::fabs(step) < 1e-6) break;  // about 0.1 s
+        if (!(std::fabs(step) >= 1e-6)) break;  // NaN too: e1 == e0 only at the new moon itself
     }
     return x1;
+}
+
+// The Moon's age (days) at tt_days, where its elongation is `elongation`; memo, when given,
+// keeps the last lunation's new moon for the next date of a run.
+double moon_age_from(double tt_days, double elongation, new_moon_memo* memo) {
+    const std::int64_t lunation = lunation_of(tt_days, elongation);
+    if (memo != nullptr && memo->known && memo->lunation == lunation) {
+        return tt_days - memo->tt_days;
+    }
+    const double new_moon = new_moon_of(lunation);
+    if (memo != nullptr) *memo = {true, lunation, new_moon};
+    return tt_days - new_moon;
 }
 
 // The principal phase on the date, from the two tracks: the Moon's apparent longitude less the
@@ -567,11 +587,13 @@ double illuminated_at(const sky_place& sun, const sky_place& moon) {
 }  // namespace
 
 double moon_age_at(const civil_day_frame& frame, double f) {
-    return f - last_new_moon(frame, f, longitudes_at(frame, f));
+    const double tt_days = frame.k_day + f;
+    const double t = tt_days * kDaysToJulianYears;
+    return moon_age_from(tt_days, moon_longitude_series(t) - sun_longitude_series(t), nullptr);
 }
 
-almanac_day compute_almanac_day(const observer& where, const civil_day_frame& frame,
-                                bool twilights) {
+almanac_day compute_almanac_day(const observer& where, const civil_day_frame& frame, bool twilights,
+                                new_moon_memo* memo) {
     almanac_day day{};
     const earth_orientation sky = earth_orientation_at(frame.ut_day + 0.5, frame.k_day + 0.5);
     const double sidereal_at_noon = sky.sidereal_time + where.longitude;
@@ -617,10 +639,11 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
     }
 
     civil_term(sun_track, frame.k_day + kJ2000, day);
-    // Noon is the middle node of both tracks.
-    const longitudes noon{moon_track.longitude[moon_track.nodes / 2],
-                          sun_track.longitude[sun_track.nodes / 2]};
-    day.moon_age = 0.5 - last_new_moon(frame, 0.5, noon);
+    // Noon is the middle node of both tracks: their elongation there picks the lunation.
+    day.moon_age = moon_age_from(
+        frame.k_day + 0.5,
+        moon_track.longitude[moon_track.nodes / 2] - sun_track.longitude[sun_track.nodes / 2],
+        memo);
     day.phase = -1;
     day.phase_hours = 0.0;
     principal_phase(sun_track, moon_track, frame.k_day + kJ2000, day);

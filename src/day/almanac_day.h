@@ -65,8 +65,17 @@ struct almanac_day {
 // time), a convention of theirs that means nothing outside Japan and that a modern position,
 // on the same datum as the ephemerides, does not need.
 // With twilights, the six twilights and the day length too.
+//
+// The Moon's age counts from the new moon of the date's lunation, a function of the lunation
+// alone; a run of dates passes one memo from date to date, so that each lunation's new moon is
+// searched for once, and every result stays the very one of the date alone.
+struct new_moon_memo {
+    bool known = false;
+    std::int64_t lunation = 0;
+    double tt_days = 0.0;  // the new moon, days of TT from J2000.0
+};
 almanac_day compute_almanac_day(const observer& where, const civil_day_frame& frame,
-                                bool twilights = false);
+                                bool twilights = false, new_moon_memo* memo = nullptr);
 
 // The altitudes that the day's events reach, for the body's centre seen from the place, without
 // refraction: the almanac's (the refraction of 35'08" and the dip of the horizon in the target)

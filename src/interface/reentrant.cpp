@@ -150,24 +150,14 @@ void write_position(const sky_position& p, tsukihi_position* result) {
     std::memcpy(result, &out, size);
 }
 
-}  // namespace
-}  // namespace tsukihi
-
-extern "C" {
-
-int32_t TSUKIHI_CALL tsukihi_compute_day(double latitude, double longitude, double height,
-                                         int32_t year, int32_t month, int32_t day,
-                                         double utc_offset_hours, tsukihi_day* result) {
-    using namespace tsukihi;
-    const int32_t code =
-        check_day(latitude, longitude, height, year, month, day, utc_offset_hours, result);
-    if (code != TSUKIHI_OK) return code;
-
+// The day of a date whose arguments are checked, into result; memo as compute_almanac_day's.
+void fill_day(double latitude, double longitude, double height, int32_t year, int32_t month,
+              int32_t day, double utc_offset_hours, tsukihi_day* result, new_moon_memo* memo) {
     // The twilights and the day length only for a host whose struct reaches them.
     const bool twilights = result->size > TSUKIHI_DAY_SIZE_V1;
     const almanac_day a =
         compute_almanac_day(observer{latitude, longitude, height},
-                            civil_frame(year, month, day, utc_offset_hours), twilights);
+                            civil_frame(year, month, day, utc_offset_hours), twilights, memo);
     tsukihi_day out;
     std::memset(&out, 0, sizeof out);
     const std::uint32_t size =
@@ -187,6 +177,21 @@ int32_t TSUKIHI_CALL tsukihi_compute_day(double latitude, double longitude, doub
         out.day_length_change = a.day_length_change;
     }
     std::memcpy(result, &out, size);
+}
+
+}  // namespace
+}  // namespace tsukihi
+
+extern "C" {
+
+int32_t TSUKIHI_CALL tsukihi_compute_day(double latitude, double longitude, double height,
+                                         int32_t year, int32_t month, int32_t day,
+                                         double utc_offset_hours, tsukihi_day* result) {
+    using namespace tsukihi;
+    const int32_t code =
+        check_day(latitude, longitude, height, year, month, day, utc_offset_hours, result);
+    if (code != TSUKIHI_OK) return code;
+    fill_day(latitude, longitude, height, year, month, day, utc_offset_hours, result, nullptr);
     return TSUKIHI_OK;
 }
 
@@ -215,11 +220,13 @@ int32_t TSUKIHI_CALL tsukihi_compute_days(double latitude, double longitude, dou
     for (int32_t i = 1; i < count; ++i) {
         if (entry(i)->size != stride) return TSUKIHI_ERROR_STRUCT_SIZE;
     }
-    // Every date is now one that tsukihi_compute_day accepts: each result is its very result.
+    // Every date is now one that tsukihi_compute_day accepts, and each result is its very result:
+    // the memo only spares the dates of a lunation the search for its new moon.
+    new_moon_memo memo;
     for (int32_t i = 0; i < count; ++i) {
         const civil_date date = civil_from_days(first + i);
-        tsukihi_compute_day(latitude, longitude, height, date.year, date.month, date.day,
-                            utc_offset_hours, entry(i));
+        fill_day(latitude, longitude, height, date.year, date.month, date.day, utc_offset_hours,
+                 entry(i), &memo);
     }
     return TSUKIHI_OK;
 }
