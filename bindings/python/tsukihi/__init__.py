@@ -39,7 +39,8 @@ import math
 import operator
 import sys
 from dataclasses import dataclass
-from typing import Any, Callable, Dict, Iterator, List, NamedTuple, Optional, Sequence, Tuple, Union
+from typing import (TYPE_CHECKING, Any, Callable, Dict, Iterator, List, NamedTuple, Optional,
+                    Sequence, Tuple, Union)
 
 from . import _native
 from ._native import TsukihiError, load_library
@@ -263,9 +264,91 @@ class Day:
             return None
         return _at(_midnight(self.date, self.utc_offset), self.phase_hour)
 
+    # A Day of Almanac.day or Almanac.days holds its date, its clock and the library's struct
+    # (its bytes, "_raw", or their values in the order of DAY_VALUES, "_values"); each other
+    # field is made from them the first time it is read and kept (the events with their
+    # datetimes cost several times the library's own time for the date, and many callers read
+    # a few fields of each day). Equality, the hash, repr, asdict and replace read every field
+    # as they would of a Day made with all of them. Hidden from type checkers, which would take
+    # __getattr__ to allow any name.
+    if not TYPE_CHECKING:
+        def __getattr__(self, name):
+            make = _DAY_FIELDS.get(name)
+            state = self.__dict__
+            if make is None or ("_values" not in state and "_raw" not in state):
+                error = AttributeError(f"{type(self).__name__!r} object has no attribute "
+                                       f"{name!r}")
+                error.name, error.obj = name, self  # for Python's "Did you mean" (3.10 on)
+                raise error
+            values = state.get("_values")
+            if values is None:
+                values = state["_values"] = _native._values(state["_raw"])
+                del state["_raw"]
+            value = state[name] = make(values, state)
+            return value
+
 
 assert tuple(Day.__dataclass_fields__)[3:11] == _native.EVENTS, "Day's events"
 assert tuple(Day.__dataclass_fields__)[17:23] == _native.TWILIGHTS, "Day's twilights"
+
+
+def _day_midnight(state: Dict[str, Any]) -> datetime.datetime:
+    """0h of a lazy Day's date on its clock, made once for its events."""
+    midnight = state.get("_midnight")
+    if midnight is None:
+        midnight = state["_midnight"] = _midnight(state["date"], state["utc_offset"])
+    return midnight
+
+
+def _event_field(k: int) -> Callable[[Tuple[Any, ...], Dict[str, Any]], Optional[Event]]:
+    """The maker of the event whose status is values[k]: None past the values of a library
+    that fills the first version of the struct only (the twilights)."""
+    def make(values: Tuple[Any, ...], state: Dict[str, Any]) -> Optional[Event]:
+        if k >= len(values):
+            return None
+        return _event(values[k], values[k + 2], values[k + 3], _day_midnight(state))
+    return make
+
+
+def _day_fields() -> Dict[str, Callable[[Tuple[Any, ...], Dict[str, Any]], Any]]:
+    """Each field of Day but date and utc_offset, made from the library's values (in the order
+    of DAY_VALUES) and the Day's state."""
+    first = _native.FIRST_EVENT
+    term = first + 4 * len(_native.EVENTS)  # then phase, term_hours, phase_hours, moon_age,
+    phase = term + 1                        # illuminated, the twilights, the day's length
+    twilights = term + 6
+    no_term, no_phase = _native.NO_TERM, _native.NO_PHASE
+    full = _native.FIRST_VERSION_VALUES + 1  # more values than a library of the first version
+    fields: Dict[str, Callable[[Tuple[Any, ...], Dict[str, Any]], Any]] = {
+        "weekday": lambda v, s: v[1],
+        "term_degree": lambda v, s: None if v[term] == no_term else v[term],
+        "term_hour": lambda v, s: None if v[term] == no_term else v[term + 2],
+        "phase": lambda v, s: None if v[phase] == no_phase else _named(PHASES, v[phase]),
+        "phase_hour": lambda v, s: None if v[phase] == no_phase else v[phase + 2],
+        "moon_age_noon": lambda v, s: v[term + 4],
+        "illuminated_noon": lambda v, s: v[term + 5],
+        "day_length": lambda v, s: v[-2] if len(v) >= full else None,
+        "day_length_change": lambda v, s: v[-1] if len(v) >= full else None,
+    }
+    for n, name in enumerate(_native.EVENTS):
+        fields[name] = _event_field(first + 4 * n)
+    for n, name in enumerate(_native.TWILIGHTS):
+        fields[name] = _event_field(twilights + 4 * n)
+    assert set(fields) | {"date", "utc_offset"} == set(Day.__dataclass_fields__), "Day's fields"
+    return fields
+
+
+_DAY_FIELDS = _day_fields()
+_new_object = object.__new__
+_set_state = object.__setattr__  # past the frozen dataclass's __setattr__
+
+
+def _day(d: datetime.date, offset: float, values: Tuple[Any, ...]) -> Day:
+    """The Day of a date from the library's values (in the order of DAY_VALUES), its other
+    fields made when read."""
+    day = _new_object(Day)
+    _set_state(day, "__dict__", {"date": d, "utc_offset": offset, "_values": values})
+    return day
 
 _term_cache: Dict[int, Tuple[str, str]] = {}
 
@@ -495,23 +578,34 @@ class Almanac:
             raise _native.error(_native.ERROR_YEAR_RANGE)
         clock = _clock_of(utc_offset, tz)
         dates = [start + datetime.timedelta(k) for k in range(count)]
-        offsets = [_offset_on(clock, d) for d in dates]
-        return [_day(d, offset, values)
-                for d, offset, values in zip(dates, offsets, self._compute_run(dates, offsets))]
+        offsets = ([_offset_on(clock, d) for d in dates] if isinstance(clock, datetime.tzinfo)
+                   else [clock] * count)
+        days: List[Day] = []
+        size = _native.DAY_FULL_SIZE
+        new_day, set_state = _new_object, _set_state
+        for i, n in self._runs(offsets):
+            raw = _native.compute_days_bytes(self.latitude, self.longitude, self.height,
+                                             dates[i].year, dates[i].month, dates[i].day, n,
+                                             offsets[i])
+            # Each Day keeps its own struct's bytes and makes its fields when they are read.
+            for k in range(n):
+                day = new_day(Day)
+                set_state(day, "__dict__", {"date": dates[i + k], "utc_offset": offsets[i],
+                                            "_raw": raw[k * size:(k + 1) * size]})
+                days.append(day)
+        return days
 
-    def _compute_run(self, dates: Sequence[datetime.date],
-                     offsets: Sequence[float]) -> Iterator[Tuple[Any, ...]]:
-        """The library's values of each date at its offset, in the order of DAY_VALUES: one
-        library call (tsukihi_compute_days) for each run of consecutive dates on one offset."""
+    @staticmethod
+    def _runs(offsets: Sequence[float]) -> Iterator[Tuple[int, int]]:
+        """The first index and the length of each run of consecutive dates on one offset, at
+        most CALENDAR_RUN long: each is one library call (tsukihi_compute_days)."""
         i = 0
-        while i < len(dates):
+        while i < len(offsets):
             n = 1
-            while (i + n < len(dates) and n < _native.CALENDAR_RUN
+            while (i + n < len(offsets) and n < _native.CALENDAR_RUN
                    and offsets[i + n] == offsets[i]):
                 n += 1
-            d = dates[i]
-            yield from _native.compute_days(self.latitude, self.longitude, self.height, d.year,
-                                            d.month, d.day, n, offsets[i])
+            yield i, n
             i += n
 
     def position(self, when: datetime.datetime) -> Position:
@@ -592,31 +686,6 @@ class Almanac:
         d = _legacy_date(date)
         return _native.exported_moon_age(self.latitude, self.longitude, self.height, d.year,
                                          d.month, d.day, _whole_hour(hour))
-
-
-def _day(d: datetime.date, offset: float, values: Tuple[Any, ...]) -> Day:
-    """The Day of a date from the library's values (in the order of DAY_VALUES)."""
-    first = _native.FIRST_EVENT
-    last = first + 4 * len(_native.EVENTS)
-    midnight = _midnight(d, offset)
-    events = [_event(values[k], values[k + 2], values[k + 3], midnight)
-              for k in range(first, last, 4)]
-    weekday = values[1]
-    term, phase, term_hours, phase_hours, moon_age, illuminated = values[last:last + 6]
-    has_term, has_phase = term != _native.NO_TERM, phase != _native.NO_PHASE
-    after = last + 6
-    if len(values) > after:
-        twilights = [_event(values[k], values[k + 2], values[k + 3], midnight)
-                     for k in range(after, after + 4 * len(_native.TWILIGHTS), 4)]
-        day_length, day_length_change = values[-2:]
-    else:  # a library that fills the first version of the struct only
-        twilights = [None] * len(_native.TWILIGHTS)
-        day_length = day_length_change = None
-    return Day(d, offset, weekday, *events,  # the order of Day's fields: checked above
-               term if has_term else None, term_hours if has_term else None,
-               _named(PHASES, phase) if has_phase else None,
-               phase_hours if has_phase else None, moon_age, illuminated, *twilights,
-               day_length, day_length_change)
 
 
 # ---- Instants: the solar terms and seasonal days, the Moon's principal phases ----------------
