@@ -282,8 +282,12 @@ class Day:
                 raise error
             values = state.get("_values")
             if values is None:
-                values = state["_values"] = _native._values(state["_raw"])
-                del state["_raw"]
+                raw = state.get("_raw")
+                if raw is None:  # another thread has read them since, and dropped the bytes
+                    values = state["_values"]
+                else:  # the values first, then no more bytes: a Day always holds one of them
+                    values = state["_values"] = _native._values(raw)
+                    state.pop("_raw", None)
             value = state[name] = make(values, state)
             return value
 
@@ -577,21 +581,24 @@ class Almanac:
         if not (FIRST_YEAR <= start.year and end.year <= LAST_YEAR):
             raise _native.error(_native.ERROR_YEAR_RANGE)
         clock = _clock_of(utc_offset, tz)
-        dates = [start + datetime.timedelta(k) for k in range(count)]
+        ordinal = start.toordinal()
+        dates = list(map(datetime.date.fromordinal, range(ordinal, ordinal + count)))
         offsets = ([_offset_on(clock, d) for d in dates] if isinstance(clock, datetime.tzinfo)
                    else [clock] * count)
         days: List[Day] = []
         size = _native.DAY_FULL_SIZE
         new_day, set_state = _new_object, _set_state
         for i, n in self._runs(offsets):
+            first_date, offset = dates[i], offsets[i]
             raw = _native.compute_days_bytes(self.latitude, self.longitude, self.height,
-                                             dates[i].year, dates[i].month, dates[i].day, n,
-                                             offsets[i])
+                                             first_date.year, first_date.month, first_date.day,
+                                             n, offset)
             # Each Day keeps its own struct's bytes and makes its fields when they are read.
-            for k in range(n):
+            for day_date, fields in zip(dates[i:i + n],
+                                        [raw[k:k + size] for k in range(0, n * size, size)]):
                 day = new_day(Day)
-                set_state(day, "__dict__", {"date": dates[i + k], "utc_offset": offsets[i],
-                                            "_raw": raw[k * size:(k + 1) * size]})
+                set_state(day, "__dict__", {"date": day_date, "utc_offset": offset,
+                                            "_raw": fields})
                 days.append(day)
         return days
 
