@@ -7,11 +7,13 @@ several threads scale.
 (a) Almanac.days for the 365 dates of 2026 at Tokyo (UTC+9) in one call, against the library's
 own tsukihi_compute_days of the same dates, called through ctypes into a struct array made
 beforehand; and the same year with every field of every Day read (the events, their datetimes,
-the names), which is what a caller that reads everything pays. (b) 1, 2, 4 and 8 threads started
-together, each computing Almanac.days for a year at a place of its own (eight mid-latitude
-cities, so that each thread has about the same work): days per second of all of them, and that
-over one thread's. Each figure is the median of the repetitions, with the smallest and the
-largest after it.
+the names), which is what a caller that reads everything pays. (b) 1, 2, 4 and 8 threads (made
+once for each count, then run round after round), each computing Almanac.days for a year at a
+place of its own (eight mid-latitude cities, so that each thread has about the same work), a
+round timed from the first thread's start to the last one's end: days per second of all of
+them, and that over one thread's; beside it the same for the library's own call. Each figure is
+the median of the repetitions, with the smallest and the largest after it. The machine's other
+work shows in the threads' figures first: compare runs at a low load.
 """
 
 from __future__ import annotations
@@ -24,7 +26,7 @@ import os
 import statistics
 import threading
 import time
-from typing import Callable, List, Sequence
+from typing import Callable, Dict, List, Optional, Sequence
 
 import tsukihi
 from tsukihi import Almanac, _native
@@ -108,38 +110,66 @@ def threads(repetitions: int) -> None:
         lib.tsukihi_compute_days(latitude, longitude, height, FIRST.year, FIRST.month,
                                  FIRST.day, DATES, offset, structs[k])
 
-    def run(work: Callable[[int], None], count: int) -> float:
-        """The time from the start, all the threads waiting, to the last one's end."""
-        barrier = threading.Barrier(count + 1)
-
-        def thread(k: int) -> None:
-            barrier.wait()
-            work(k)
-
-        workers = [threading.Thread(target=thread, args=(k,)) for k in range(count)]
-        for worker in workers:
-            worker.start()
-        barrier.wait()
-        started = time.perf_counter()
-        for worker in workers:
-            worker.join()
-        return time.perf_counter() - started
-
     print(f"(b) a year at its own place in each thread ({os.cpu_count()} CPUs), ms, median "
           f"(min to max) of {repetitions}; the library's own call in the same threads beside:")
     base = {binding: 0.0, library: 0.0}
     for count in (1, 2, 4, 8):
         line = f"    {count} thread{'s' if count > 1 else ' '}"
+        with Threads(count) as pool:
+            times: Dict[Callable[[int], None], List[float]] = {binding: [], library: []}
+            for repetition in range(repetitions + 2):  # the two interleaved, the first two
+                for work in (binding, library):        # rounds to settle the threads dropped
+                    elapsed = pool.run(work)
+                    if repetition >= 2:
+                        times[work].append(elapsed)
         for name, work in (("Almanac.days", binding), ("tsukihi_compute_days", library)):
-            times = []
-            for _ in range(repetitions + 1):  # the two interleaved, the first of each dropped
-                times.append(run(work, count))
-            times = times[1:]
-            rate = count * DATES / statistics.median(times)
+            rate = count * DATES / statistics.median(times[work])
             base[work] = base[work] or rate
-            line += (f"   {name} {spread(times)}, {rate:.0f} days/s, "
+            line += (f"   {name} {spread(times[work])}, {rate:.0f} days/s, "
                      f"{rate / base[work]:.2f}x")
         print(line)
+
+
+class Threads:
+    """count threads made once, each running work(k), k its own index, in every round; a
+    round's time runs from the first thread's start of its work to the last one's end. Threads
+    made afresh for each round would add their start and the scheduler's spreading of them over
+    the cores, which a year's days (a few milliseconds) do not outlast."""
+
+    def __init__(self, count: int) -> None:
+        self.work: Optional[Callable[[int], None]] = None
+        self.start = threading.Barrier(count + 1)
+        self.end = threading.Barrier(count + 1)
+        self.threads = [threading.Thread(target=self._loop, args=(k,)) for k in range(count)]
+        self.spans = [(0.0, 0.0)] * count  # each thread's start and end of its work, a round's
+
+    def __enter__(self) -> "Threads":
+        for thread in self.threads:
+            thread.start()
+        return self
+
+    def __exit__(self, *exc: object) -> None:
+        self.work = None
+        self.start.wait()
+        for thread in self.threads:
+            thread.join()
+
+    def _loop(self, k: int) -> None:
+        while True:
+            self.start.wait()
+            work = self.work
+            if work is None:
+                return
+            started = time.perf_counter()
+            work(k)
+            self.spans[k] = (started, time.perf_counter())
+            self.end.wait()
+
+    def run(self, work: Callable[[int], None]) -> float:
+        self.work = work
+        self.start.wait()
+        self.end.wait()
+        return max(end for _, end in self.spans) - min(start for start, _ in self.spans)
 
 
 def main() -> None:
