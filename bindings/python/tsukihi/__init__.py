@@ -265,84 +265,84 @@ class Day:
         return _at(_midnight(self.date, self.utc_offset), self.phase_hour)
 
     # A Day of Almanac.day or Almanac.days holds its date, its clock and the library's struct
-    # (its bytes, "_raw", or their values in the order of DAY_VALUES, "_values"); each other
-    # field is made from them the first time it is read and kept (the events with their
-    # datetimes cost several times the library's own time for the date, and many callers read
-    # a few fields of each day). Equality, the hash, repr, asdict and replace read every field
-    # as they would of a Day made with all of them. Hidden from type checkers, which would take
+    # (its bytes, "_raw", or their values in the order of DAY_VALUES, "_values"); the other
+    # fields are made from them when one of them is first read, and kept: the numbers and names
+    # together, the fourteen events together (their datetimes cost several times the library's
+    # own time for the date). Equality, the hash, repr, asdict and replace read every field as
+    # they would of a Day made with all of them. Hidden from type checkers, which would take
     # __getattr__ to allow any name.
     if not TYPE_CHECKING:
         def __getattr__(self, name):
-            make = _DAY_FIELDS.get(name)
             state = self.__dict__
-            if make is None or ("_values" not in state and "_raw" not in state):
-                error = AttributeError(f"{type(self).__name__!r} object has no attribute "
-                                       f"{name!r}")
-                error.name, error.obj = name, self  # for Python's "Did you mean" (3.10 on)
-                raise error
-            values = state.get("_values")
-            if values is None:
-                raw = state.get("_raw")
-                if raw is None:  # another thread has read them since, and dropped the bytes
-                    values = state["_values"]
-                else:  # the values first, then no more bytes: a Day always holds one of them
-                    values = state["_values"] = _native._values(raw)
-                    state.pop("_raw", None)
-            value = state[name] = make(values, state)
-            return value
-
+            make = _DAY_FIELDS.get(name)
+            if make is not None:
+                values = state.get("_values")
+                if values is None:
+                    raw = state.get("_raw")
+                    if raw is not None:  # the values kept before the bytes go: another
+                        values = state["_values"] = _native._values(raw)  # thread reading
+                        state.pop("_raw", None)                           # finds one of them
+                    else:
+                        values = state.get("_values")
+                if values is not None:
+                    state.update(make(values, state["date"], state["utc_offset"]))
+                    if "weekday" in state and "sunrise" in state:  # every field made
+                        state.pop("_values", None)
+                if name in state:  # also when another thread made it meanwhile
+                    return state[name]
+            error = AttributeError(f"{type(self).__name__!r} object has no attribute {name!r}")
+            error.name, error.obj = name, self  # for Python's "Did you mean" (3.10 on)
+            raise error
 
 assert tuple(Day.__dataclass_fields__)[3:11] == _native.EVENTS, "Day's events"
 assert tuple(Day.__dataclass_fields__)[17:23] == _native.TWILIGHTS, "Day's twilights"
 
 
-def _day_midnight(state: Dict[str, Any]) -> datetime.datetime:
-    """0h of a lazy Day's date on its clock, made once for its events."""
-    midnight = state.get("_midnight")
-    if midnight is None:
-        midnight = state["_midnight"] = _midnight(state["date"], state["utc_offset"])
-    return midnight
+_TERM = _native.FIRST_EVENT + 4 * len(_native.EVENTS)  # then the phase, term_hours,
+_TWILIGHT = _TERM + 6  # phase_hours, moon_age, illuminated; the twilights, the day's length
+_EVENT_INDEX = [(name, _native.FIRST_EVENT + 4 * n) for n, name in enumerate(_native.EVENTS)]
+_TWILIGHT_INDEX = [(name, _TWILIGHT + 4 * n) for n, name in enumerate(_native.TWILIGHTS)]
 
 
-def _event_field(k: int) -> Callable[[Tuple[Any, ...], Dict[str, Any]], Optional[Event]]:
-    """The maker of the event whose status is values[k]: None past the values of a library
-    that fills the first version of the struct only (the twilights)."""
-    def make(values: Tuple[Any, ...], state: Dict[str, Any]) -> Optional[Event]:
-        if k >= len(values):
-            return None
-        return _event(values[k], values[k + 2], values[k + 3], _day_midnight(state))
-    return make
+def _numbers(values: Tuple[Any, ...], date: datetime.date,
+             offset: float) -> Dict[str, Any]:
+    """A Day's fields other than its date, clock and events, from the library's values (in the
+    order of DAY_VALUES)."""
+    term, phase = values[_TERM], values[_TERM + 1]
+    has_term, has_phase = term != _native.NO_TERM, phase != _native.NO_PHASE
+    second_version = len(values) > _native.FIRST_VERSION_VALUES
+    return {"weekday": values[1],
+            "term_degree": term if has_term else None,
+            "term_hour": values[_TERM + 2] if has_term else None,
+            "phase": _named(PHASES, phase) if has_phase else None,
+            "phase_hour": values[_TERM + 3] if has_phase else None,
+            "moon_age_noon": values[_TERM + 4],
+            "illuminated_noon": values[_TERM + 5],
+            "day_length": values[-2] if second_version else None,
+            "day_length_change": values[-1] if second_version else None}
 
 
-def _day_fields() -> Dict[str, Callable[[Tuple[Any, ...], Dict[str, Any]], Any]]:
-    """Each field of Day but date and utc_offset, made from the library's values (in the order
-    of DAY_VALUES) and the Day's state."""
-    first = _native.FIRST_EVENT
-    term = first + 4 * len(_native.EVENTS)  # then phase, term_hours, phase_hours, moon_age,
-    phase = term + 1                        # illuminated, the twilights, the day's length
-    twilights = term + 6
-    no_term, no_phase = _native.NO_TERM, _native.NO_PHASE
-    full = _native.FIRST_VERSION_VALUES + 1  # more values than a library of the first version
-    fields: Dict[str, Callable[[Tuple[Any, ...], Dict[str, Any]], Any]] = {
-        "weekday": lambda v, s: v[1],
-        "term_degree": lambda v, s: None if v[term] == no_term else v[term],
-        "term_hour": lambda v, s: None if v[term] == no_term else v[term + 2],
-        "phase": lambda v, s: None if v[phase] == no_phase else _named(PHASES, v[phase]),
-        "phase_hour": lambda v, s: None if v[phase] == no_phase else v[phase + 2],
-        "moon_age_noon": lambda v, s: v[term + 4],
-        "illuminated_noon": lambda v, s: v[term + 5],
-        "day_length": lambda v, s: v[-2] if len(v) >= full else None,
-        "day_length_change": lambda v, s: v[-1] if len(v) >= full else None,
-    }
-    for n, name in enumerate(_native.EVENTS):
-        fields[name] = _event_field(first + 4 * n)
-    for n, name in enumerate(_native.TWILIGHTS):
-        fields[name] = _event_field(twilights + 4 * n)
-    assert set(fields) | {"date", "utc_offset"} == set(Day.__dataclass_fields__), "Day's fields"
-    return fields
+def _events(values: Tuple[Any, ...], date: datetime.date, offset: float) -> Dict[str, Any]:
+    """A Day's eight events and six twilights from the library's values; the twilights None
+    from a library that fills the first version of the struct only."""
+    midnight = _midnight(date, offset)
+    events = {name: _event(values[k], values[k + 2], values[k + 3], midnight)
+              for name, k in _EVENT_INDEX}
+    if len(values) > _native.FIRST_VERSION_VALUES:
+        events.update((name, _event(values[k], values[k + 2], values[k + 3], midnight))
+                      for name, k in _TWILIGHT_INDEX)
+    else:
+        events.update((name, None) for name in _native.TWILIGHTS)
+    return events
 
 
-_DAY_FIELDS = _day_fields()
+# The maker of each field of Day but date and utc_offset, which makes its group of fields.
+_DAY_FIELDS: Dict[str, Callable[[Tuple[Any, ...], datetime.date, float], Dict[str, Any]]] = {
+    name: _events for name in _native.EVENTS + _native.TWILIGHTS}
+_DAY_FIELDS.update((name, _numbers) for name in (
+    "weekday", "term_degree", "term_hour", "phase", "phase_hour", "moon_age_noon",
+    "illuminated_noon", "day_length", "day_length_change"))
+assert set(_DAY_FIELDS) | {"date", "utc_offset"} == set(Day.__dataclass_fields__), "Day's fields"
 _new_object = object.__new__
 _set_state = object.__setattr__  # past the frozen dataclass's __setattr__
 
