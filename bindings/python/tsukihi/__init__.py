@@ -354,6 +354,7 @@ def _day(d: datetime.date, offset: float, values: Tuple[Any, ...]) -> Day:
     _set_state(day, "__dict__", {"date": d, "utc_offset": offset, "_values": values})
     return day
 
+
 _term_cache: Dict[int, Tuple[str, str]] = {}
 
 

@@ -335,8 +335,8 @@ def compute_days_bytes(latitude: float, longitude: float, height: float, year: i
     """tsukihi_compute_days: count (1 to CALENDAR_RUN) consecutive dates from the date on one
     offset, in one call, returned as the library wrote them, count structs of DAY_FULL_SIZE
     bytes each (read one with _values); TsukihiError for a refused argument. The structs are
-    neither built nor read through ctypes one by one: a year of them would cost a tenth of the
-    library's own time."""
+    neither set nor read through ctypes one by one, which for a year would add about a tenth to
+    the library's own time."""
     lib = load_library()
     buffer = bytearray(_EMPTY_DAY * count)
     _check(lib, lib.tsukihi_compute_days(latitude, longitude, height, year, month, day, count,
