@@ -1,8 +1,11 @@
 """The Python binding against the freshly built library (TSUKIHI_LIBRARY)."""
 
+import copy
 import csv
 import ctypes
+import dataclasses
 import datetime
+import pickle
 import os
 import subprocess
 import sys
@@ -457,6 +460,89 @@ class Threads(unittest.TestCase):
             t.start()
         for t in threads:
             t.join()
+        self.assertEqual(errors, [])
+        self.assertEqual(results, [serial] * 8)
+
+
+class LazyDays(unittest.TestCase):
+    """A Day of Almanac.days or Almanac.day makes its fields when they are first read."""
+
+    FIELDS = [field.name for field in dataclasses.fields(tsukihi.Day)]
+    LONGYEARBYEN = Almanac(78.2232, 15.6267, 10.0)
+
+    def test_a_run_read_afterwards_gives_each_dates_own_day(self):
+        cases = [  # the midnight sun and the polar night coming and going; a run longer than
+            # the library's longest, so two calls; an offset of half an hour, west of UTC
+            (self.LONGYEARBYEN, date("2026-02-01"), date("2026-05-31"), 1.0),
+            (self.LONGYEARBYEN, date("2026-08-01"), date("2026-11-30"), 1.0),
+            (Almanac(*MCMURDO), date("2026-04-01"), date("2026-05-15"), 12.0),
+            (Almanac(*TOKYO), date("2026-12-01"), date("2028-01-31"), 9.0),
+            (Almanac(-33.87, 151.21), date("1901-01-01"), date("1901-02-28"), -3.5),
+        ]
+        for almanac, first, last, offset in cases:
+            run = almanac.days(first, last, offset)
+            self.assertEqual(len(run), (last - first).days + 1)
+            for day in reversed(run):  # read last to first, fields last to first
+                single = almanac.day(day.date, offset)
+                with self.subTest(place=almanac, date=day.date):
+                    self.assertEqual([getattr(day, name) for name in reversed(self.FIELDS)],
+                                     [getattr(single, name) for name in reversed(self.FIELDS)])
+                    self.assertEqual((day.term, day.term_en, day.term_at, day.phase_at),
+                                     (single.term, single.term_en, single.term_at,
+                                      single.phase_at))
+                    # As a Day made with all its fields: equal, the same hash and repr.
+                    eager = tsukihi.Day(*(getattr(day, name) for name in self.FIELDS))
+                    self.assertEqual((eager, hash(eager), repr(eager)),
+                                     (day, hash(day), repr(day)))
+        statuses = {day.sunrise.status for day in self.LONGYEARBYEN.days(
+            date("2026-01-01"), date("2026-12-31"), 1.0)}
+        self.assertEqual(statuses, {"ok", "none", "above", "below"})
+
+    def test_a_day_not_yet_read_copies_and_compares_whole(self):
+        single = Almanac(*LONDON).day(date("2026-06-21"), 1.0)
+        for how, made in [("copy", copy.copy), ("deepcopy", copy.deepcopy),
+                          ("pickle", lambda day: pickle.loads(pickle.dumps(day))),
+                          ("replace", dataclasses.replace), ("==", lambda day: day)]:
+            fresh, = Almanac(*LONDON).days(date("2026-06-21"), date("2026-06-21"), 1.0)
+            with self.subTest(how=how):
+                self.assertEqual(made(fresh), single)
+                self.assertEqual(dataclasses.asdict(made(fresh)), dataclasses.asdict(single))
+        fresh = Almanac(*LONDON).day(date("2026-06-21"), 1.0)
+        self.assertFalse(hasattr(fresh, "sunrise_at"))
+        with self.assertRaisesRegex(AttributeError, "'Day' object has no attribute 'sunris'"):
+            fresh.sunris
+        with self.assertRaises(dataclasses.FrozenInstanceError):
+            fresh.sunrise = None
+        self.assertEqual(fresh.sunrise, single.sunrise)
+
+    def test_threads_reading_the_same_days(self):
+        # Each field of a Day is made once whichever thread reads it first; a thread switch
+        # between any two steps of that must not lose or mix a value.
+        run = Almanac(*TROMSO).days(date("2026-01-01"), date("2026-03-31"), 1.0)
+        serial = [dataclasses.astuple(day) for day in Almanac(*TROMSO).days(
+            date("2026-01-01"), date("2026-03-31"), 1.0)]
+        results, errors = [None] * 8, []
+
+        def read(k):
+            try:
+                names = self.FIELDS[k % 3:] + self.FIELDS[:k % 3]
+                for day in run:
+                    for name in names:
+                        getattr(day, name)
+                results[k] = [dataclasses.astuple(day) for day in run]
+            except Exception as error:  # reported to the main thread
+                errors.append(error)
+
+        interval = sys.getswitchinterval()
+        sys.setswitchinterval(1e-6)
+        try:
+            threads = [threading.Thread(target=read, args=(k,)) for k in range(8)]
+            for t in threads:
+                t.start()
+            for t in threads:
+                t.join()
+        finally:
+            sys.setswitchinterval(interval)
         self.assertEqual(errors, [])
         self.assertEqual(results, [serial] * 8)
 

@@ -146,6 +146,23 @@ class WheelInAFreshEnvironment(unittest.TestCase):
                     self.assertNotIn("import-untyped", checked.stdout)
                     self.assertNotIn("missing library stubs", checked.stdout)
 
+    def test_mypy_strict_knows_a_days_fields_only(self):
+        # A Day makes its fields when they are read; its types must still name each of them
+        # and no other.
+        mypy = shutil.which("mypy")
+        if mypy is None:
+            self.skipTest("mypy is not installed (Debian's mypy, from scripts/setup)")
+        (self.elsewhere / "fields.py").write_text(
+            "import datetime\nfrom tsukihi import Almanac\n"
+            "day = Almanac(0, 0).day(datetime.date(2026, 1, 1))\n"
+            "print(day.sunrise_at)\nweekday: str = day.weekday\n", encoding="utf-8")
+        checked = subprocess.run([mypy, "--strict", "--python-executable", str(self.python),
+                                  "fields.py"], cwd=self.elsewhere, env=self.env,
+                                 capture_output=True, text=True)
+        self.assertEqual(checked.returncode, 1, checked.stdout + checked.stderr)
+        self.assertIn('"Day" has no attribute "sunrise_at"', checked.stdout)
+        self.assertIn('expression has type "int", variable has type "str"', checked.stdout)
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1])

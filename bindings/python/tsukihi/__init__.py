@@ -39,7 +39,8 @@ import math
 import operator
 import sys
 from dataclasses import dataclass
-from typing import Any, Callable, Dict, Iterator, List, NamedTuple, Optional, Sequence, Tuple, Union
+from typing import (TYPE_CHECKING, Any, Callable, Dict, Iterator, List, NamedTuple, Optional,
+                    Sequence, Tuple, Union)
 
 from . import _native
 from ._native import TsukihiError, load_library
@@ -263,9 +264,96 @@ class Day:
             return None
         return _at(_midnight(self.date, self.utc_offset), self.phase_hour)
 
+    # A Day of Almanac.day or Almanac.days holds its date, its clock and the library's struct
+    # (its bytes, "_raw", or their values in the order of DAY_VALUES, "_values"); the other
+    # fields are made from them when one of them is first read, and kept: the numbers and names
+    # together, the fourteen events together (their datetimes cost several times the library's
+    # own time for the date). Equality, the hash, repr, asdict and replace read every field as
+    # they would of a Day made with all of them. Hidden from type checkers, which would take
+    # __getattr__ to allow any name.
+    if not TYPE_CHECKING:
+        def __getattr__(self, name):
+            state = self.__dict__
+            make = _DAY_FIELDS.get(name)
+            if make is not None:
+                values = state.get("_values")
+                if values is None:
+                    raw = state.get("_raw")
+                    if raw is not None:  # the values kept before the bytes go: another
+                        values = state["_values"] = _native._values(raw)  # thread reading
+                        state.pop("_raw", None)                           # finds one of them
+                    else:
+                        values = state.get("_values")
+                if values is not None:
+                    state.update(make(values, state["date"], state["utc_offset"]))
+                    if "weekday" in state and "sunrise" in state:  # every field made
+                        state.pop("_values", None)
+                if name in state:  # also when another thread made it meanwhile
+                    return state[name]
+            error = AttributeError(f"{type(self).__name__!r} object has no attribute {name!r}")
+            error.name, error.obj = name, self  # for Python's "Did you mean" (3.10 on)
+            raise error
 
 assert tuple(Day.__dataclass_fields__)[3:11] == _native.EVENTS, "Day's events"
 assert tuple(Day.__dataclass_fields__)[17:23] == _native.TWILIGHTS, "Day's twilights"
+
+
+_TERM = _native.FIRST_EVENT + 4 * len(_native.EVENTS)  # then the phase, term_hours,
+_TWILIGHT = _TERM + 6  # phase_hours, moon_age, illuminated; the twilights, the day's length
+_EVENT_INDEX = [(name, _native.FIRST_EVENT + 4 * n) for n, name in enumerate(_native.EVENTS)]
+_TWILIGHT_INDEX = [(name, _TWILIGHT + 4 * n) for n, name in enumerate(_native.TWILIGHTS)]
+
+
+def _numbers(values: Tuple[Any, ...], date: datetime.date,
+             offset: float) -> Dict[str, Any]:
+    """A Day's fields other than its date, clock and events, from the library's values (in the
+    order of DAY_VALUES)."""
+    term, phase = values[_TERM], values[_TERM + 1]
+    has_term, has_phase = term != _native.NO_TERM, phase != _native.NO_PHASE
+    second_version = len(values) > _native.FIRST_VERSION_VALUES
+    return {"weekday": values[1],
+            "term_degree": term if has_term else None,
+            "term_hour": values[_TERM + 2] if has_term else None,
+            "phase": _named(PHASES, phase) if has_phase else None,
+            "phase_hour": values[_TERM + 3] if has_phase else None,
+            "moon_age_noon": values[_TERM + 4],
+            "illuminated_noon": values[_TERM + 5],
+            "day_length": values[-2] if second_version else None,
+            "day_length_change": values[-1] if second_version else None}
+
+
+def _events(values: Tuple[Any, ...], date: datetime.date, offset: float) -> Dict[str, Any]:
+    """A Day's eight events and six twilights from the library's values; the twilights None
+    from a library that fills the first version of the struct only."""
+    midnight = _midnight(date, offset)
+    events = {name: _event(values[k], values[k + 2], values[k + 3], midnight)
+              for name, k in _EVENT_INDEX}
+    if len(values) > _native.FIRST_VERSION_VALUES:
+        events.update((name, _event(values[k], values[k + 2], values[k + 3], midnight))
+                      for name, k in _TWILIGHT_INDEX)
+    else:
+        events.update((name, None) for name in _native.TWILIGHTS)
+    return events
+
+
+# The maker of each field of Day but date and utc_offset, which makes its group of fields.
+_DAY_FIELDS: Dict[str, Callable[[Tuple[Any, ...], datetime.date, float], Dict[str, Any]]] = {
+    name: _events for name in _native.EVENTS + _native.TWILIGHTS}
+_DAY_FIELDS.update((name, _numbers) for name in (
+    "weekday", "term_degree", "term_hour", "phase", "phase_hour", "moon_age_noon",
+    "illuminated_noon", "day_length", "day_length_change"))
+assert set(_DAY_FIELDS) | {"date", "utc_offset"} == set(Day.__dataclass_fields__), "Day's fields"
+_new_object = object.__new__
+_set_state = object.__setattr__  # past the frozen dataclass's __setattr__
+
+
+def _day(d: datetime.date, offset: float, values: Tuple[Any, ...]) -> Day:
+    """The Day of a date from the library's values (in the order of DAY_VALUES), its other
+    fields made when read."""
+    day = _new_object(Day)
+    _set_state(day, "__dict__", {"date": d, "utc_offset": offset, "_values": values})
+    return day
+
 
 _term_cache: Dict[int, Tuple[str, str]] = {}
 
@@ -494,24 +582,38 @@ class Almanac:
         if not (FIRST_YEAR <= start.year and end.year <= LAST_YEAR):
             raise _native.error(_native.ERROR_YEAR_RANGE)
         clock = _clock_of(utc_offset, tz)
-        dates = [start + datetime.timedelta(k) for k in range(count)]
-        offsets = [_offset_on(clock, d) for d in dates]
-        return [_day(d, offset, values)
-                for d, offset, values in zip(dates, offsets, self._compute_run(dates, offsets))]
+        ordinal = start.toordinal()
+        dates = list(map(datetime.date.fromordinal, range(ordinal, ordinal + count)))
+        offsets = ([_offset_on(clock, d) for d in dates] if isinstance(clock, datetime.tzinfo)
+                   else [clock] * count)
+        days: List[Day] = []
+        size = _native.DAY_FULL_SIZE
+        new_day, set_state = _new_object, _set_state
+        for i, n in self._runs(offsets):
+            first_date, offset = dates[i], offsets[i]
+            raw = _native.compute_days_bytes(self.latitude, self.longitude, self.height,
+                                             first_date.year, first_date.month, first_date.day,
+                                             n, offset)
+            # Each Day keeps its own struct's bytes and makes its fields when they are read.
+            for day_date, fields in zip(dates[i:i + n],
+                                        [raw[k:k + size] for k in range(0, n * size, size)]):
+                day = new_day(Day)
+                set_state(day, "__dict__", {"date": day_date, "utc_offset": offset,
+                                            "_raw": fields})
+                days.append(day)
+        return days
 
-    def _compute_run(self, dates: Sequence[datetime.date],
-                     offsets: Sequence[float]) -> Iterator[Tuple[Any, ...]]:
-        """The library's values of each date at its offset, in the order of DAY_VALUES: one
-        library call (tsukihi_compute_days) for each run of consecutive dates on one offset."""
+    @staticmethod
+    def _runs(offsets: Sequence[float]) -> Iterator[Tuple[int, int]]:
+        """The first index and the length of each run of consecutive dates on one offset, at
+        most CALENDAR_RUN long: each is one library call (tsukihi_compute_days)."""
         i = 0
-        while i < len(dates):
+        while i < len(offsets):
             n = 1
-            while (i + n < len(dates) and n < _native.CALENDAR_RUN
+            while (i + n < len(offsets) and n < _native.CALENDAR_RUN
                    and offsets[i + n] == offsets[i]):
                 n += 1
-            d = dates[i]
-            yield from _native.compute_days(self.latitude, self.longitude, self.height, d.year,
-                                            d.month, d.day, n, offsets[i])
+            yield i, n
             i += n
 
     def position(self, when: datetime.datetime) -> Position:
@@ -592,31 +694,6 @@ class Almanac:
         d = _legacy_date(date)
         return _native.exported_moon_age(self.latitude, self.longitude, self.height, d.year,
                                          d.month, d.day, _whole_hour(hour))
-
-
-def _day(d: datetime.date, offset: float, values: Tuple[Any, ...]) -> Day:
-    """The Day of a date from the library's values (in the order of DAY_VALUES)."""
-    first = _native.FIRST_EVENT
-    last = first + 4 * len(_native.EVENTS)
-    midnight = _midnight(d, offset)
-    events = [_event(values[k], values[k + 2], values[k + 3], midnight)
-              for k in range(first, last, 4)]
-    weekday = values[1]
-    term, phase, term_hours, phase_hours, moon_age, illuminated = values[last:last + 6]
-    has_term, has_phase = term != _native.NO_TERM, phase != _native.NO_PHASE
-    after = last + 6
-    if len(values) > after:
-        twilights = [_event(values[k], values[k + 2], values[k + 3], midnight)
-                     for k in range(after, after + 4 * len(_native.TWILIGHTS), 4)]
-        day_length, day_length_change = values[-2:]
-    else:  # a library that fills the first version of the struct only
-        twilights = [None] * len(_native.TWILIGHTS)
-        day_length = day_length_change = None
-    return Day(d, offset, weekday, *events,  # the order of Day's fields: checked above
-               term if has_term else None, term_hours if has_term else None,
-               _named(PHASES, phase) if has_phase else None,
-               phase_hours if has_phase else None, moon_age, illuminated, *twilights,
-               day_length, day_length_change)
 
 
 # ---- Instants: the solar terms and seasonal days, the Moon's principal phases ----------------

@@ -304,13 +304,14 @@ def _check(lib: ctypes.CDLL, code: int) -> None:
         raise TsukihiError(code, text.decode("utf-8") if text else f"error {code}")
 
 
-def _values(result: Day) -> Tuple:
-    """The fields of a day the library filled in, in the order of DAY_VALUES: only those of the
-    first version (FIRST_VERSION_VALUES of them) from a library that fills no more."""
-    if result.size < DAY_SIZE:  # cannot happen with a library that accepted the call
-        raise RuntimeError(f"libtsukihi filled {result.size} bytes of tsukihi_day")
+def _values(result: Any) -> Tuple:
+    """The fields of a day the library filled in (a Day, or the bytes of one), in the order of
+    DAY_VALUES: only those of the first version (FIRST_VERSION_VALUES of them) from a library
+    that fills no more."""
     values = DAY_VALUES.unpack_from(result)
-    return values if result.size >= DAY_FULL_SIZE else values[:FIRST_VERSION_VALUES]
+    if values[0] < DAY_SIZE:  # cannot happen with a library that accepted the call
+        raise RuntimeError(f"libtsukihi filled {values[0]} bytes of tsukihi_day")
+    return values if values[0] >= DAY_FULL_SIZE else values[:FIRST_VERSION_VALUES]
 
 
 def compute_day(latitude: float, longitude: float, height: float, year: int, month: int,
@@ -325,17 +326,25 @@ def compute_day(latitude: float, longitude: float, height: float, year: int, mon
     return _values(result)
 
 
-def compute_days(latitude: float, longitude: float, height: float, year: int, month: int,
-                 day: int, count: int, utc_offset: float) -> List[Tuple]:
+# One tsukihi_day of the whole size with nothing but its size set: a run's structs are copies.
+_EMPTY_DAY = bytes(memoryview(Day(size=DAY_FULL_SIZE)))
+
+
+def compute_days_bytes(latitude: float, longitude: float, height: float, year: int, month: int,
+                       day: int, count: int, utc_offset: float) -> bytes:
     """tsukihi_compute_days: count (1 to CALENDAR_RUN) consecutive dates from the date on one
-    offset, in one call, each as compute_day gives it; TsukihiError for a refused argument."""
+    offset, in one call, returned as the library wrote them, count structs of DAY_FULL_SIZE
+    bytes each (read one with _values); TsukihiError for a refused argument. The structs are
+    neither set nor read through ctypes one by one, which for a year would add about a tenth to
+    the library's own time."""
     lib = load_library()
-    results = (Day * count)()
-    for result in results:  # the entries lie their size apart: the whole struct's
-        result.size = DAY_FULL_SIZE
+    buffer = bytearray(_EMPTY_DAY * count)
     _check(lib, lib.tsukihi_compute_days(latitude, longitude, height, year, month, day, count,
-                                         utc_offset, results))
-    return [_values(result) for result in results]
+                                         utc_offset, (Day * count).from_buffer(buffer)))
+    filled = min(memoryview(buffer).cast("I")[::DAY_FULL_SIZE // 4])  # the sizes written
+    if filled < DAY_SIZE:  # cannot happen with a library that accepted the call
+        raise RuntimeError(f"libtsukihi filled {filled} bytes of tsukihi_day")
+    return bytes(buffer)
 
 
 def _body(b: BodyPosition) -> dict:
