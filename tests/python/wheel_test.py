@@ -146,6 +146,15 @@ class WheelInAFreshEnvironment(unittest.TestCase):
                     self.assertNotIn("import-untyped", checked.stdout)
                     self.assertNotIn("missing library stubs", checked.stdout)
 
+    def test_mypy_strict_accepts_the_package_itself(self):
+        mypy = shutil.which("mypy")
+        if mypy is None:
+            self.skipTest("mypy is not installed (Debian's mypy, from scripts/setup)")
+        checked = subprocess.run([mypy, "--strict", "--python-executable", str(self.python),
+                                  "-p", "tsukihi"], cwd=self.elsewhere, env=self.env,
+                                 capture_output=True, text=True)
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+
     def test_mypy_strict_knows_a_days_fields_only(self):
         # A Day makes its fields when they are read; its types must still name each of them
         # and no other.

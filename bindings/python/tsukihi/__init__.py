@@ -322,12 +322,14 @@ def _numbers(values: Tuple[Any, ...], date: datetime.date,
             "day_length_change": values[-1] if second_version else None}
 
 
-def _events(values: Tuple[Any, ...], date: datetime.date, offset: float) -> Dict[str, Any]:
+def _events(values: Tuple[Any, ...], date: datetime.date,
+            offset: float) -> Dict[str, Optional[Event]]:
     """A Day's eight events and six twilights from the library's values; the twilights None
     from a library that fills the first version of the struct only."""
     midnight = _midnight(date, offset)
-    events = {name: _event(values[k], values[k + 2], values[k + 3], midnight)
-              for name, k in _EVENT_INDEX}
+    events: Dict[str, Optional[Event]] = {
+        name: _event(values[k], values[k + 2], values[k + 3], midnight)
+        for name, k in _EVENT_INDEX}
     if len(values) > _native.FIRST_VERSION_VALUES:
         events.update((name, _event(values[k], values[k + 2], values[k + 3], midnight))
                       for name, k in _TWILIGHT_INDEX)
@@ -467,7 +469,7 @@ def _legacy_date(date: datetime.date) -> datetime.date:
     return d
 
 
-def _whole_hour(hour: int) -> int:
+def _whole_hour(hour: Union[int, float]) -> int:
     if isinstance(hour, float):
         if not hour.is_integer():
             raise ValueError(f"hour must be a whole hour, not {hour!r}")

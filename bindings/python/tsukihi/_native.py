@@ -16,7 +16,7 @@ import os
 import struct
 import threading
 from pathlib import Path
-from typing import Any, Dict, List, Optional, Tuple
+from typing import Any, Callable, Dict, List, Optional, Tuple, cast
 
 _load_lock = threading.Lock()
 _exports_lock = threading.Lock()
@@ -304,7 +304,7 @@ def _check(lib: ctypes.CDLL, code: int) -> None:
         raise TsukihiError(code, text.decode("utf-8") if text else f"error {code}")
 
 
-def _values(result: Any) -> Tuple:
+def _values(result: Any) -> Tuple[Any, ...]:
     """The fields of a day the library filled in (a Day, or the bytes of one), in the order of
     DAY_VALUES: only those of the first version (FIRST_VERSION_VALUES of them) from a library
     that fills no more."""
@@ -315,7 +315,7 @@ def _values(result: Any) -> Tuple:
 
 
 def compute_day(latitude: float, longitude: float, height: float, year: int, month: int,
-                day: int, utc_offset: float) -> Tuple:
+                day: int, utc_offset: float) -> Tuple[Any, ...]:
     """tsukihi_compute_day into a new struct of the whole size, returned as the tuple of its
     fields in the order of DAY_VALUES (see _values); TsukihiError for a refused argument."""
     lib = load_library()
@@ -347,11 +347,11 @@ def compute_days_bytes(latitude: float, longitude: float, height: float, year: i
     return bytes(buffer)
 
 
-def _body(b: BodyPosition) -> dict:
+def _body(b: BodyPosition) -> Dict[str, Any]:
     return {name: getattr(b, name) for name, _ in BodyPosition._fields_}
 
 
-def _position(result: Position) -> dict:
+def _position(result: Position) -> Dict[str, Any]:
     if result.size < POSITION_SIZE:  # cannot happen with a library that accepted the call
         raise RuntimeError(f"libtsukihi filled {result.size} bytes of tsukihi_position")
     values = {name: getattr(result, name) for name, _ in Position._fields_
@@ -360,7 +360,8 @@ def _position(result: Position) -> dict:
     return values
 
 
-def compute_position(latitude: float, longitude: float, height: float, jd_ut: float) -> dict:
+def compute_position(latitude: float, longitude: float, height: float,
+                     jd_ut: float) -> Dict[str, Any]:
     """tsukihi_compute_position: the fields of tsukihi_position by name, each body's as a dict."""
     lib = load_library()
     result = Position()
@@ -371,7 +372,8 @@ def compute_position(latitude: float, longitude: float, height: float, jd_ut: fl
 
 
 def compute_position_civil(latitude: float, longitude: float, height: float, year: int,
-                           month: int, day: int, utc_offset: float, hours: float) -> dict:
+                           month: int, day: int, utc_offset: float,
+                           hours: float) -> Dict[str, Any]:
     """tsukihi_compute_position_civil, as compute_position."""
     lib = load_library()
     result = Position()
@@ -412,7 +414,8 @@ def error(code: int) -> TsukihiError:
 Timed = Tuple[int, int, int, int, float, float]
 
 
-def _year_list(function, year: int, utc_offset: float, capacity: int) -> List[Timed]:
+def _year_list(function: Callable[..., int], year: int, utc_offset: float,
+               capacity: int) -> List[Timed]:
     lib = load_library()
     count = ctypes.c_int32()
     while True:
@@ -539,7 +542,7 @@ def calendar_year(year: int) -> List[Tuple[int, int, int, int, int]]:
         capacity = count.value
     size = CALENDAR_ENTRY_VALUES.size
     entries = CALENDAR_ENTRY_VALUES.iter_unpack(memoryview(out).cast("B")[:count.value * size])
-    return [entry[:5] for entry in entries]
+    return [cast(Tuple[int, int, int, int, int], entry[:5]) for entry in entries]
 
 
 def calendar_name(kind: int, value: int) -> Tuple[str, str]:
@@ -554,7 +557,11 @@ def calendar_name(kind: int, value: int) -> Tuple[str, str]:
 PLACE_INFO = struct.Struct("@3d2i")
 
 
-def place(index: int) -> Tuple[Tuple[str, ...], Tuple[float, float, float, int, int]]:
+PlaceNames = Tuple[str, str, str, str, str, str]
+PlaceInfo = Tuple[float, float, float, int, int]
+
+
+def place(index: int) -> Tuple[PlaceNames, PlaceInfo]:
     """tsukihi_place and tsukihi_place_name: the place's six names (city, city in kanji,
     prefecture, prefecture in kanji, region, region in kanji) and (latitude, longitude, height,
     region, capital)."""
@@ -562,22 +569,22 @@ def place(index: int) -> Tuple[Tuple[str, ...], Tuple[float, float, float, int, 
     out = ctypes.create_string_buffer(PLACE_INFO.size)
     _check(lib, lib.tsukihi_place(index, out))
     names = tuple(lib.tsukihi_place_name(index, form).decode("utf-8") for form in range(6))
-    return names, PLACE_INFO.unpack(out.raw)
+    return cast(PlaceNames, names), cast(PlaceInfo, PLACE_INFO.unpack(out.raw))
 
 
 def place_count() -> int:
     """tsukihi_place_count: the number of built-in places."""
-    return load_library().tsukihi_place_count()
+    return int(load_library().tsukihi_place_count())
 
 
 def find_place(spelling: str) -> int:
     """tsukihi_find_place: the index of the built-in place a spelling names, or -1."""
-    return load_library().tsukihi_find_place(spelling.encode("utf-8"))
+    return int(load_library().tsukihi_find_place(spelling.encode("utf-8")))
 
 
 def version() -> str:
     """The library's version, "1.1.0"."""
-    return load_library().tsukihi_version().decode("ascii")
+    return str(load_library().tsukihi_version().decode("ascii"))
 
 
 # (hours, angle) of one event as sun_rs or moon_rs gives it.
