@@ -24,7 +24,10 @@ vec3 equatorial_vector(double longitude_deg, double latitude_deg, double distanc
 }  // namespace
 
 bodies bodies_at(double jd_tt) {
-    const nutation_angles n = nutation_iau2000b(jd_tt);
+    return bodies_at(jd_tt, nutation_iau2000b(jd_tt));
+}
+
+bodies bodies_at(double jd_tt, const nutation_angles& n) {
     const double obliquity = (mean_obliquity_2006(jd_tt) + n.obliquity) * kDegToRad;
     const apparent_sun sun = sun_apparent(jd_tt, n.longitude);
     const lunar_position moon = moon_apparent(jd_tt, n.longitude);
@@ -36,8 +39,11 @@ bodies bodies_at(double jd_tt) {
 }
 
 double sidereal_radians(double jd_ut, double jd_tt) {
-    return apparent_sidereal_time(jd_ut - kJ2000, jd_tt - kJ2000, nutation_iau2000b(jd_tt)) *
-           kDegToRad;
+    return sidereal_radians(jd_ut, jd_tt, nutation_iau2000b(jd_tt));
+}
+
+double sidereal_radians(double jd_ut, double jd_tt, const nutation_angles& n) {
+    return apparent_sidereal_time(jd_ut - kJ2000, jd_tt - kJ2000, n) * kDegToRad;
 }
 
 besselian besselian_at(double jd_tt) {

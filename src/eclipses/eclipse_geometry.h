@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "ephemeris/nutation.h"
+
 namespace tsukihi::eclipse_geometry {
 
 // The WGS 84 ellipsoid: equatorial radius (km) and flattening.
@@ -52,10 +54,13 @@ struct bodies {
     vec3 moon;
 };
 bodies bodies_at(double jd_tt);
+// The same with the nutation at jd_tt given, for a caller that needs it again.
+bodies bodies_at(double jd_tt, const nutation_angles& n);
 
 // The Greenwich apparent sidereal time of ephemeris/earth_orientation.h, in radians, at jd_ut
 // and jd_tt (Julian Days).
 double sidereal_radians(double jd_ut, double jd_tt);
+double sidereal_radians(double jd_ut, double jd_tt, const nutation_angles& n);
 
 // The Besselian elements at jd_tt: the fundamental frame (e_z along the shadow's axis, from the
 // Moon towards the Sun; e_x towards the east along the equator; e_y north), the Moon's place in

@@ -6,6 +6,7 @@
 #include "eclipses/eclipse_geometry.h"
 #include "eclipses/eclipses.h"
 #include "eclipses/solvers.h"
+#include "ephemeris/nutation.h"
 #include "instants/instants.h"
 #include "time/delta_t.h"
 
@@ -23,10 +24,14 @@ struct site {
     vec3 normal;
 };
 
-site site_at(const geodetic_place& p, double jd_tt) {
-    const double theta = sidereal_radians(jd_ut_from_tt(jd_tt), jd_tt);
+site site_at(const geodetic_place& p, double jd_tt, const nutation_angles& n) {
+    const double theta = sidereal_radians(jd_ut_from_tt(jd_tt), jd_tt, n);
     return {to_equatorial(place_vector(p.latitude, p.longitude, p.height), theta),
             to_equatorial(place_normal(p.latitude, p.longitude), theta)};
+}
+
+site site_at(const geodetic_place& p, double jd_tt) {
+    return site_at(p, jd_tt, nutation_iau2000b(jd_tt));
 }
 
 struct discs {
@@ -38,8 +43,10 @@ struct discs {
 };
 
 discs discs_at(const geodetic_place& p, double jd_tt) {
-    const bodies b = bodies_at(jd_tt);
-    const site s = site_at(p, jd_tt);
+    // The bodies and the place share the nutation of the instant.
+    const nutation_angles n = nutation_iau2000b(jd_tt);
+    const bodies b = bodies_at(jd_tt, n);
+    const site s = site_at(p, jd_tt, n);
     const vec3 sun = b.sun - s.position, moon = b.moon - s.position;
     const double sun_distance = length(sun), moon_distance = length(moon);
     discs d;
@@ -151,8 +158,9 @@ local_lunar_eclipse local_lunar_eclipse_near(const geodetic_place& place, double
     for (int i = 0; i < kLunarContacts; ++i) {
         const double t = l.eclipse.contacts_tt[i];
         if (t == 0.0) continue;
-        const vec3 moon = bodies_at(t).moon;
-        l.altitudes[i] = apparent_altitude(altitude_of(moon, site_at(place, t)));
+        const nutation_angles n = nutation_iau2000b(t);
+        const vec3 moon = bodies_at(t, n).moon;
+        l.altitudes[i] = apparent_altitude(altitude_of(moon, site_at(place, t, n)));
         if (previous_t != 0.0 && !l.visible) {
             l.visible = above_between(place, previous_t, previous, t, moon);
         }
