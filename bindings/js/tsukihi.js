@@ -204,15 +204,15 @@ function dateOfJd(jdUt) {
  * program's --tz takes it.
  */
 function clockOffset(options, year, month, day) {
-  const { timeZone, utcOffset } = options;
-  if (timeZone === undefined) {
-    if (utcOffset === undefined) return 9;
-    checkNumber('utcOffset', utcOffset);
-    return utcOffset;
-  }
-  if (utcOffset !== undefined) throw new TypeError('give utcOffset or timeZone, not both');
-  if (typeof timeZone !== 'string') throw new TypeError(`timeZone: expected a string, got ${typeof timeZone}`);
+  const { timeZone, utcOffset } = checkClock(options);
+  if (timeZone === undefined) return utcOffset ?? 9;
   return utcOffsetOf(timeZone, year, month, day); // a RangeError for a name that is no zone
+}
+
+// The offsets a zone's clock keeps over a year, from those of its ends and its middle (a zone may
+// change its offset at New Year): the year's lists are made at each of them.
+function yearOffsets(options, year) {
+  return [...new Set([[1, 1], [7, 1], [12, 31]].map(([m, d]) => clockOffset(options, year, m, d)))];
 }
 
 /** Today's civil date in an IANA time zone (default Asia/Tokyo), as { year, month, day }. */
@@ -552,17 +552,15 @@ class Tsukihi {
   }
 
   // The terms or phases of a year on a clock: a UTC offset (a number), or options { utcOffset }
-  // or { timeZone }. On a zone's clock the year is listed at the offsets of its ends and its
-  // middle, and an instant kept where its date, on the offset in force at it, falls in the year,
-  // as the tsukihi program lists them.
+  // or { timeZone }. On a zone's clock an instant is kept where its date, on the offset in force
+  // at it, falls in the year, as the tsukihi program lists them.
   phenomenaOnClock(fn, year, clock, capacity) {
     if (clock === undefined || typeof clock === 'number') return this.phenomena(fn, year, clock ?? 9, capacity);
     checkInteger('year', year);
     const options = checkClock(clock);
     if (options.timeZone === undefined) return this.phenomena(fn, year, options.utcOffset ?? 9, capacity);
-    const offsets = [...new Set([[1, 1], [7, 1], [12, 31]].map(([m, d]) => clockOffset(options, year, m, d)))];
     const found = [];
-    for (const offset of offsets) {
+    for (const offset of yearOffsets(options, year)) {
       for (const { what, jdUt } of this.phenomena(fn, year, offset, capacity)) {
         if (found.some((f) => f.what === what && Math.abs(f.jdUt - jdUt) < 1)) continue;
         const when = this.civilTime(jdUt, this.offsetAt(options, jdUt));
@@ -646,11 +644,9 @@ class Tsukihi {
   yearEclipses(year, options = {}) {
     checkInteger('year', year);
     const { timeZone, utcOffset } = checkClock(options);
-    // On a zone's clock the year is listed at the offsets of its ends and its middle (a zone may
-    // change its offset at New Year) and an eclipse kept where its date, on the offset in force
-    // at its greatest eclipse, falls in the year, as the tsukihi program lists them.
-    const offsets = timeZone === undefined ? [utcOffset ?? 9]
-      : [...new Set([[1, 1], [7, 1], [12, 31]].map(([m, d]) => clockOffset({ timeZone }, year, m, d)))];
+    // An eclipse is kept where its date, on the offset in force at its greatest eclipse, falls in
+    // the year, as the tsukihi program lists them.
+    const offsets = timeZone === undefined ? [utcOffset ?? 9] : yearOffsets({ timeZone }, year);
     const found = [];
     for (const offset of offsets) {
       for (const solar of [true, false]) {
