@@ -501,33 +501,33 @@ def compare(series, kept, step):
     jd = np.arange(2415385.5, 2488069.5, step)  # 1901-01-01 to 2100-01-01
     t = (jd - J2000) / DAYS_PER_CENTURY
     full = geocentric(series, t)
-    trunc = geocentric(kept, t)
-    dlon = (trunc[0] - full[0] + 180.0) % 360.0 - 180.0
-    worst = (np.abs(dlon).max() * 3600.0, np.abs(trunc[1] - full[1]).max() * 3600.0,
-             np.abs(trunc[2] - full[2]).max())
-    print(f"truncated - full, 1901-2099, {len(jd)} instants every {step:g} days: "
-          f"longitude {worst[0]:.4f}\", latitude {worst[1]:.4f}\", distance {worst[2]:.4f} km "
-          f"(tolerances {TOLERANCES[1]}\", {TOLERANCES[2]}\", {TOLERANCES[3]} km)")
-    for coord in (1, 2, 3):
-        if worst[coord - 1] > TOLERANCES[coord]:
-            print(f"  {NAMES[coord]} exceeds its tolerance")
-            ok = False
+
+    def against_full(terms, label, tolerances, what):
+        """Prints the largest differences of these terms from the full series; False when one
+        exceeds its tolerance."""
+        part = geocentric(terms, t)
+        dlon = (part[0] - full[0] + 180.0) % 360.0 - 180.0
+        worst = (np.abs(dlon).max() * 3600.0, np.abs(part[1] - full[1]).max() * 3600.0,
+                 np.abs(part[2] - full[2]).max())
+        print(f"{label}longitude {worst[0]:.4f}\", latitude {worst[1]:.4f}\", distance "
+              f"{worst[2]:.4f} km (tolerances {tolerances[1]}\", {tolerances[2]}\", "
+              f"{tolerances[3]} km)")
+        within = True
+        for coord in (1, 2, 3):
+            if worst[coord - 1] > tolerances[coord]:
+                print(f"  {what}{NAMES[coord]} exceeds its tolerance")
+                within = False
+        return within
+
+    ok = against_full(kept, f"truncated - full, 1901-2099, {len(jd)} instants every {step:g} "
+                      "days: ", TOLERANCES, "") and ok
     day_kept = {}
     for coord in (1, 2, 3):
         large = np.abs(kept[coord][0]) >= DAY_THRESHOLDS[coord]
         day_kept[coord] = tuple(column[large] for column in kept[coord])
-    day = geocentric(day_kept, t)
-    dlon = (day[0] - full[0] + 180.0) % 360.0 - 180.0
-    day_worst = (np.abs(dlon).max() * 3600.0, np.abs(day[1] - full[1]).max() * 3600.0,
-                 np.abs(day[2] - full[2]).max())
-    print(f"the day's terms ({', '.join(str(len(day_kept[c][0])) for c in (1, 2, 3))}) - full: "
-          f"longitude {day_worst[0]:.4f}\", latitude {day_worst[1]:.4f}\", distance "
-          f"{day_worst[2]:.4f} km (tolerances {DAY_TOLERANCES[1]}\", {DAY_TOLERANCES[2]}\", "
-          f"{DAY_TOLERANCES[3]} km)")
-    for coord in (1, 2, 3):
-        if day_worst[coord - 1] > DAY_TOLERANCES[coord]:
-            print(f"  the day's {NAMES[coord]} exceeds its tolerance")
-            ok = False
+    counts = ", ".join(str(len(day_kept[c][0])) for c in (1, 2, 3))
+    ok = against_full(day_kept, f"the day's terms ({counts}) - full: ", DAY_TOLERANCES,
+                      "the day's ") and ok
     # The periodic sums of the table as written, each term's combination read back from the steps
     # of the tree.
     steps, node_of, _, _, _ = argument_tree(kept)
