@@ -85,27 +85,33 @@ class Instant(ctypes.Structure):
 class Phen(ctypes.Structure):
     _fields_ = [('what', ctypes.c_int32), ('reserved', ctypes.c_int32), ('when', Instant)]
 
-def bary(name, jd):
-    if name == 'earth': return body('emb', jd) - body('moon', jd) / (1 + EMRAT)
-    if name == 'moon': return body('emb', jd) + body('moon', jd) * EMRAT / (1 + EMRAT)
-    return body('sun', jd)
+def vectors(t, aberration=True):
+    """The Sun's and the Moon's geocentric places (km, ICRF) at TT t: the Sun at the light-time
+    from the Earth, turned by the annual aberration (erfa.ab); the Moon's geocentric place at its
+    light-time, whose aberration cancels the Earth's motion over it, as the library takes it."""
+    t = np.atleast_1d(np.asarray(t, float)); e = earth(t)
+    v = (earth(t + 1e-3) - earth(t - 1e-3)) / 2e-3 / C
+    tau = np.zeros_like(t)
+    for _ in range(3):
+        p = body('sun', t - tau) - e; tau = np.linalg.norm(p, axis=0) / C
+    d = np.linalg.norm(p, axis=0); s = np.empty_like(p)
+    for i in range(len(t)):
+        u = p[:, i] / d[i]
+        if aberration:
+            vv = v[:, i]; u = erfa.ab(u, vv, d[i] / AU, math.sqrt(1 - vv @ vv))
+        s[:, i] = u * d[i]
+    m = body('moon', t); tm = np.linalg.norm(m, axis=0) / C; m = body('moon', t - tm)
+    return s, m
+
 
 def apparent_longitude(name, tt):
-    tt = np.asarray(tt, float)
-    e = bary('earth', tt)
-    h = 1e-3
-    v = (bary('earth', tt + h) - bary('earth', tt - h)) / (2 * h) / C  # in units of c
-    tau = np.zeros_like(tt)
-    for _ in range(3):
-        p = bary(name, tt - tau) - e
-        tau = np.linalg.norm(p, axis=0) / C
+    """The apparent longitude (degrees) on the true ecliptic and equinox of date."""
+    tt = np.atleast_1d(np.asarray(tt, float))
+    s, m = vectors(tt)
+    p = s if name == 'sun' else m
     out = np.empty(len(tt))
     for i in range(len(tt)):
-        d = np.linalg.norm(p[:, i]); u = p[:, i] / d
-        vv = v[:, i]; bm1 = math.sqrt(1 - vv @ vv)
-        ppr = erfa.ab(u, vv, np.linalg.norm(e[:, i] - bary('sun', tt[i:i+1])[:, 0]) / AU, bm1)
-        r = erfa.pnm06a(2400000.5, tt[i] - 2400000.5)
-        q = r @ ppr
+        q = erfa.pnm06a(2400000.5, tt[i] - 2400000.5) @ p[:, i]
         dpsi, deps = erfa.nut06a(2400000.5, tt[i] - 2400000.5)
         eps = erfa.obl06(2400000.5, tt[i] - 2400000.5) + deps
         y = q[1] * math.cos(eps) + q[2] * math.sin(eps)
@@ -179,21 +185,6 @@ class Solar(ctypes.Structure):
 class Lunar(ctypes.Structure):
     _fields_ = [('size', ctypes.c_uint32), ('type', ctypes.c_int32), ('pen', ctypes.c_double),
                 ('umb', ctypes.c_double), ('gamma', ctypes.c_double), ('contacts', Instant * 7)]
-
-def vectors(t, aberration=True):
-    t = np.atleast_1d(t); e = earth(t)
-    v = (earth(t + 1e-3) - earth(t - 1e-3)) / 2e-3 / C
-    tau = np.zeros_like(t)
-    for _ in range(3):
-        p = body('sun', t - tau) - e; tau = np.linalg.norm(p, axis=0) / C
-    d = np.linalg.norm(p, axis=0); s = np.empty_like(p)
-    for i in range(len(t)):
-        u = p[:, i] / d[i]
-        if aberration:
-            vv = v[:, i]; u = erfa.ab(u, vv, d[i] / 149597870.7, math.sqrt(1 - vv @ vv))
-        s[:, i] = u * d[i]
-    m = body('moon', t); tm = np.linalg.norm(m, axis=0) / C; m = body('moon', t - tm)
-    return s, m
 
 def axis_distance(t):  # km, the Earth's centre from the Moon's shadow axis
     s, m = vectors(t); u = (s - m) / np.linalg.norm(s - m, axis=0)
