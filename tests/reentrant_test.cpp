@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "constants.h"
 #include "day/almanac_day.h"
 #include "ephemeris/coordinates.h"
 #include "ephemeris/series.h"
@@ -440,6 +441,47 @@ TEST(ReentrantApi, TheMoonsAgeAroundANewMoon) {
     tsukihi_moon_age(2026, 1, 18, 9, 24.0, &a);
     tsukihi_moon_age(2026, 1, 19, 9, 0.0, &b);
     EXPECT_NEAR(a, b, 1e-6);
+}
+
+// The table of new moons is the search's own result: to the last bit on glibc, on which it was
+// made, and within a microsecond of a day on any other C library. It spans the lunations of
+// every date of the supported years on every clock, and the ages on its edges are those of
+// the search.
+TEST(ReentrantApi, TheTabledNewMoonsAreTheSearchs) {
+    const tsukihi::lunation_span span = tsukihi::tabled_lunations();
+    for (std::int64_t k = span.first; k <= span.last; ++k) {
+        const double searched = tsukihi::new_moon_search(k);
+#if defined(__GLIBC__)
+        ASSERT_EQ(tsukihi::new_moon_of(k), searched) << k;
+#else
+        ASSERT_NEAR(tsukihi::new_moon_of(k), searched, 1e-6) << k;
+#endif
+        if (k > span.first) {
+            const double gap = searched - tsukihi::new_moon_search(k - 1);
+            ASSERT_TRUE(gap > 29.2 && gap < 29.9) << k;
+        }
+    }
+    // Outside the table, the search.
+    EXPECT_EQ(tsukihi::new_moon_of(span.first - 1), tsukihi::new_moon_search(span.first - 1));
+    EXPECT_EQ(tsukihi::new_moon_of(span.last + 1), tsukihi::new_moon_search(span.last + 1));
+    // The first and the last dates on the furthest clocks fall in lunations inside it, not on
+    // its first or last entry.
+    const struct {
+        int32_t y, m, d;
+        double offset;
+    } ends[] = {
+        {1901, 1, 1, 14.0}, {1901, 1, 1, -12.0}, {2099, 12, 31, 14.0}, {2099, 12, 31, -12.0}};
+    for (const auto& e : ends) {
+        const tsukihi::civil_day_frame frame = tsukihi::civil_frame(e.y, e.m, e.d, e.offset);
+        for (const double f : {0.0, 1.0}) {
+            const double tt_days = frame.k_day + f;
+            const double t = tt_days * tsukihi::kDaysToJulianYears;
+            const std::int64_t k = tsukihi::lunation_of(
+                tt_days, tsukihi::moon_longitude_series(t) - tsukihi::sun_longitude_series(t));
+            EXPECT_GT(k, span.first) << e.y;
+            EXPECT_LT(k, span.last) << e.y;
+        }
+    }
 }
 
 TEST(ReentrantApi, ThreadsGiveTheSerialResults) {

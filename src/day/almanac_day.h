@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "day/new_moons.h"
 #include "geometry/observer.h"
 
 namespace tsukihi {
@@ -69,11 +70,6 @@ struct almanac_day {
 // The Moon's age counts from the new moon of the date's lunation, a function of the lunation
 // alone; a run of dates passes one memo from date to date, so that each lunation's new moon is
 // searched for once, and every result stays the very one of the date alone.
-struct new_moon_memo {
-    bool known = false;
-    std::int64_t lunation = 0;
-    double tt_days = 0.0;  // the new moon, days of TT from J2000.0
-};
 almanac_day compute_almanac_day(const observer& where, const civil_day_frame& frame,
                                 bool twilights = false, new_moon_memo* memo = nullptr);
 
