@@ -363,29 +363,50 @@ double crossing(const body_day& body, day_target target, double dip, double a, d
     return (a * gb - b * ga) / (gb - ga);
 }
 
-// The rise and the set of one body across one altitude within [lo, hi): the first crossing
-// upward and the first downward; with every_crossing, every crossing is solved and the time the
-// body spends above the altitude within the span is summed too (fractions of a day).
+// The ends of a span and its meridian passages, which split it into arcs on which the body's
+// altitude rises or falls, with the body's altitude (topocentric, without refraction) and
+// distance at each: taken once for all the altitudes that the body's events cross.
+struct span_edges {
+    int count = 0;
+    double fraction[6];
+    double altitude[6];
+    sky_place place[6];
+};
+
+span_edges edges_of(const body_day& body, const passages& meridian, double lo, double hi) {
+    span_edges out;
+    out.fraction[out.count++] = lo;
+    for (int i = 0; i < meridian.count; ++i) out.fraction[out.count++] = meridian.fraction[i];
+    out.fraction[out.count++] = hi;
+    for (int i = 0; i < out.count; ++i) {
+        const double f = out.fraction[i];
+        out.place[i] = place_at(body.track, f);
+        out.altitude[i] =
+            topocentric(out.place[i], body.hour_angle(f, out.place[i]), body.where, false).altitude;
+    }
+    return out;
+}
+
+// The rise and the set of one body across one altitude within the span of `edges`: the first
+// crossing upward and the first downward; with every_crossing, every crossing is solved and the
+// time the body spends above the altitude within the span is summed too (fractions of a day).
 struct horizon_crossings {
     day_event_result rise;
     day_event_result set;
     double time_above;
 };
 
-horizon_crossings crossings_of(const body_day& body, const passages& meridian, day_target target,
-                               double lo, double hi, bool every_crossing) {
+horizon_crossings crossings_of(const body_day& body, const span_edges& edges, day_target target,
+                               bool every_crossing) {
     const double dip = horizon_dip(body.height);
-    // The arcs of the span between its ends and the meridian passages.
-    double edge[6];
-    int edges = 0;
-    edge[edges++] = lo;
-    for (int i = 0; i < meridian.count; ++i) edge[edges++] = meridian.fraction[i];
-    edge[edges++] = hi;
+    const double* edge = edges.fraction;
+    const double lo = edge[0];
+    const double hi = edge[edges.count - 1];
     double g[6];
     bool above = true;
     bool below = true;
-    for (int i = 0; i < edges; ++i) {
-        g[i] = height_above(body, target, dip, edge[i]);
+    for (int i = 0; i < edges.count; ++i) {
+        g[i] = edges.altitude[i] - target_altitude_of(target, edges.place[i], dip);
         above = above && g[i] >= 0.0;
         below = below && g[i] < 0.0;
     }
@@ -394,7 +415,7 @@ horizon_crossings crossings_of(const body_day& body, const passages& meridian, d
         above ? event_status::above : (below ? event_status::below : event_status::none);
     out.rise = {quiet, 0.0, 0.0};
     out.set = {quiet, 0.0, 0.0};
-    for (int i = 0; i + 1 < edges; ++i) {
+    for (int i = 0; i + 1 < edges.count; ++i) {
         const bool up = g[i] < 0.0 && g[i + 1] >= 0.0;
         const bool down = g[i] >= 0.0 && g[i + 1] < 0.0;
         if (!up && !down) {
@@ -551,13 +572,14 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
     const body_track sun_track = sun_track_of(frame, sky);
     const body_day sun{sun_track, sidereal_at_noon, place, where.height};
     const passages sun_meridian = passages_of(sun, 0.0, 1.0);
+    const span_edges sun_edges = edges_of(sun, sun_meridian, 0.0, 1.0);
     const horizon_crossings sunlight =
-        crossings_of(sun, sun_meridian, day_target::sun_upper_limb, 0.0, 1.0, true);
+        crossings_of(sun, sun_edges, day_target::sun_upper_limb, true);
     day.events[0] = sunlight.rise;
     day.events[1] = sunlight.set;
     day.events[2] = transit_event(sun, sun_meridian);
     const horizon_crossings twilight =
-        crossings_of(sun, sun_meridian, day_target::sun_twilight, 0.0, 1.0, false);
+        crossings_of(sun, sun_edges, day_target::sun_twilight, false);
     day.events[3] = twilight.rise;
     day.events[4] = twilight.set;
 
@@ -565,7 +587,7 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
     const body_day moon{moon_track, sidereal_at_noon, place, where.height};
     const passages moon_meridian = passages_of(moon, 0.0, 1.0);
     const horizon_crossings moonlight =
-        crossings_of(moon, moon_meridian, day_target::moon_centre, 0.0, 1.0, false);
+        crossings_of(moon, edges_of(moon, moon_meridian, 0.0, 1.0), day_target::moon_centre, false);
     day.events[5] = moonlight.rise;
     day.events[6] = moonlight.set;
     day.events[7] = transit_event(moon, moon_meridian);
@@ -574,7 +596,7 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
         const day_target depths[3] = {day_target::civil, day_target::nautical,
                                       day_target::astronomical};
         for (int i = 0; i < 3; ++i) {
-            const horizon_crossings c = crossings_of(sun, sun_meridian, depths[i], 0.0, 1.0, false);
+            const horizon_crossings c = crossings_of(sun, sun_edges, depths[i], false);
             day.twilights[2 * i] = c.rise;
             day.twilights[2 * i + 1] = c.set;
         }
@@ -582,7 +604,7 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
         // stays within 0.1" of the Sun there, a few milliseconds of its rising and setting).
         const passages before = passages_of(sun, -1.0, 0.0);
         const horizon_crossings previous =
-            crossings_of(sun, before, day_target::sun_upper_limb, -1.0, 0.0, true);
+            crossings_of(sun, edges_of(sun, before, -1.0, 0.0), day_target::sun_upper_limb, true);
         day.day_length = sunlight.time_above * 24.0;
         day.day_length_change = (sunlight.time_above - previous.time_above) * 24.0;
     }
