@@ -279,9 +279,11 @@ double height_above(const body_day& body, day_target target, double dip, double 
 // Where the crossing of the event's altitude between a and b should lie, and how fast the body's
 // height changes there (degrees a day), from the hour angle at which the body, at its place in
 // the middle of the arc, reaches that altitude (its horizontal parallax added, as on the
-// horizon). The body's motion over the arc, the parallax's dependence on the altitude and the
-// flattening leave this within some minutes of the crossing for the Sun and within half an hour
-// for the Moon. A fraction outside (a, b) where the body does not reach the altitude there.
+// horizon), and again at its place at that first estimate. The body's motion over the arc leaves
+// the first within some minutes of the crossing for the Sun and within half an hour for the
+// Moon; the second leaves the parallax's dependence on the altitude and the flattening, under a
+// second for the Sun and some tens of seconds for the Moon. A fraction outside (a, b) where the
+// body does not reach the altitude there.
 struct crossing_guess {
     double fraction;
     double rate;
@@ -289,24 +291,41 @@ struct crossing_guess {
 
 crossing_guess crossing_estimate(const body_day& body, day_target target, double dip, double a,
                                  double b, bool up) {
-    const sky_place p = place_at(body.track, 0.5 * (a + b));
-    const double parallax = std::asin(1.0 / p.distance) * kRadToDeg;
-    const double altitude = target_altitude_of(target, p, dip) + parallax;
-    const sine_cosine delta = sincosd(p.declination);
-    const double c = (sind(altitude) - delta.sine * body.where.phi.sine) /
-                     (delta.cosine * body.where.phi.cosine);
-    if (!(c > -1.0 && c < 1.0)) return {a, 0.0};
-    const double h0 = std::acos(c) * kRadToDeg;
     const double start = body.hour_angle(a);
     const double end = body.hour_angle(b);
-    // The hour angle of the crossing, -h0 rising and h0 setting, taken in [start, start + 360).
-    double angle = up ? -h0 : h0;
-    angle += 360.0 * std::ceil((start - angle) / 360.0);
-    if (angle > end) return {a, 0.0};
-    // d(altitude)/d(hour angle) = -cos(phi) cos(delta) sin(H) / cos(altitude).
-    const double sine_h = std::sqrt(1.0 - c * c) * (up ? -1.0 : 1.0);
-    const double slope = -body.where.phi.cosine * delta.cosine * sine_h / cosd(altitude);
-    return {a + (angle - start) * (b - a) / (end - start), slope * (end - start) / (b - a)};
+    const double turn_rate = (end - start) / (b - a);  // degrees of hour angle a day
+    double f = 0.5 * (a + b);
+    crossing_guess guess{a, 0.0};
+    for (int pass = 0; pass < 2; ++pass) {
+        const sky_place p = place_at(body.track, f);
+        const double parallax = std::asin(1.0 / p.distance) * kRadToDeg;
+        const double altitude = target_altitude_of(target, p, dip) + parallax;
+        const sine_cosine delta = sincosd(p.declination);
+        const double c = (sind(altitude) - delta.sine * body.where.phi.sine) /
+                         (delta.cosine * body.where.phi.cosine);
+        if (!(c > -1.0 && c < 1.0)) return guess;
+        const double h0 = std::acos(c) * kRadToDeg;
+        // The hour angle of the crossing, -h0 rising and h0 setting: on the first pass taken in
+        // [start, start + 360), on the second nearest the hour angle at the first estimate.
+        double angle = up ? -h0 : h0;
+        double next;
+        if (pass == 0) {
+            angle += 360.0 * std::ceil((start - angle) / 360.0);
+            if (angle > end) return guess;
+            next = a + (angle - start) / turn_rate;
+        } else {
+            const double here = body.hour_angle(f, p);
+            angle += 360.0 * std::round((here - angle) / 360.0);
+            next = f + (angle - here) / turn_rate;
+        }
+        if (!(next > a && next < b)) return guess;
+        // d(altitude)/d(hour angle) = -cos(phi) cos(delta) sin(H) / cos(altitude).
+        const double sine_h = std::sqrt(1.0 - c * c) * (up ? -1.0 : 1.0);
+        const double slope = -body.where.phi.cosine * delta.cosine * sine_h / cosd(altitude);
+        guess = {next, slope * turn_rate};
+        f = next;
+    }
+    return guess;
 }
 
 // The crossing of the event's altitude between a and b, where the body is on different sides of
@@ -331,11 +350,15 @@ double crossing(const body_day& body, day_target target, double dip, double a, d
         if (g0 == 0.0) return x0;
         narrow(x0, g0);
         double x1 = x0 - g0 / guess.rate;
+        // A step under 1e-9 day (0.1 ms) is taken as the last: the secant's error after it is
+        // smaller still.
+        if (std::fabs(x1 - x0) < 1e-9 && x1 > a && x1 < b) return x1;
         for (int i = 0; i < 6 && x1 > a && x1 < b; ++i) {
             const double g1 = height_above(body, target, dip, x1);
-            if (g1 == 0.0 || std::fabs(x1 - x0) < 1e-9) return x1;
+            if (g1 == 0.0) return x1;
             narrow(x1, g1);
             const double next = x1 - g1 * (x1 - x0) / (g1 - g0);
+            if (std::fabs(next - x1) < 1e-9 && next > a && next < b) return next;
             x0 = x1;
             g0 = g1;
             x1 = next;
