@@ -16,6 +16,7 @@
 #include "geometry/phase.h"
 #include "instants/instants.h"
 #include "math/angles.h"
+#include "math/polynomial_trig.h"
 #include "names/term_names.h"
 #include "time/civil_date.h"
 #include "time/clock.h"
@@ -59,7 +60,7 @@ struct geocentric_observer {
 };
 
 geocentric_observer geocentric_of(const observer& where) {
-    const sine_cosine phi = sincosd(where.latitude);
+    const sine_cosine phi = sincos_degrees(where.latitude);
     const double b = 1.0 - kFlattening;
     const double c = 1.0 / std::sqrt(phi.cosine * phi.cosine + b * b * phi.sine * phi.sine);
     const double h = where.height / 1000.0 / kEquatorialRadiusKm;
@@ -81,8 +82,8 @@ struct horizontal {
 // distance less the observer's place, on the horizon of the geodetic vertical.
 horizontal topocentric(const sky_place& p, double hour_angle, const geocentric_observer& o,
                        bool with_azimuth) {
-    const sine_cosine d = sincosd(p.declination);
-    const sine_cosine h = sincosd(hour_angle);
+    const sine_cosine d = sincos_degrees(p.declination);
+    const sine_cosine h = sincos_degrees(hour_angle);
     const double x = p.distance * d.cosine * h.cosine - o.rho_cos;
     const double y = -p.distance * d.cosine * h.sine;  // east
     const double z = p.distance * d.sine - o.rho_sin;
@@ -300,8 +301,9 @@ crossing_guess crossing_estimate(const body_day& body, day_target target, double
         const sky_place p = place_at(body.track, f);
         const double parallax = std::asin(1.0 / p.distance) * kRadToDeg;
         const double altitude = target_altitude_of(target, p, dip) + parallax;
-        const sine_cosine delta = sincosd(p.declination);
-        const double c = (sind(altitude) - delta.sine * body.where.phi.sine) /
+        const sine_cosine delta = sincos_degrees(p.declination);
+        const sine_cosine target_altitude = sincos_degrees(altitude);
+        const double c = (target_altitude.sine - delta.sine * body.where.phi.sine) /
                          (delta.cosine * body.where.phi.cosine);
         if (!(c > -1.0 && c < 1.0)) return guess;
         const double h0 = std::acos(c) * kRadToDeg;
@@ -321,7 +323,8 @@ crossing_guess crossing_estimate(const body_day& body, day_target target, double
         if (!(next > a && next < b)) return guess;
         // d(altitude)/d(hour angle) = -cos(phi) cos(delta) sin(H) / cos(altitude).
         const double sine_h = std::sqrt(1.0 - c * c) * (up ? -1.0 : 1.0);
-        const double slope = -body.where.phi.cosine * delta.cosine * sine_h / cosd(altitude);
+        const double slope =
+            -body.where.phi.cosine * delta.cosine * sine_h / target_altitude.cosine;
         guess = {next, slope * turn_rate};
         f = next;
     }
@@ -571,9 +574,11 @@ void principal_phase(const body_track& sun, const body_track& moon, double tt_mi
 // The illuminated fraction of the Moon's disc from the phase angle (geometry/phase.h): the
 // geocentric elongation psi from the two bodies' equatorial places, and their distances.
 double illuminated_at(const sky_place& sun, const sky_place& moon) {
-    const double cos_psi = sind(sun.declination) * sind(moon.declination) +
-                           cosd(sun.declination) * cosd(moon.declination) *
-                               cosd(sun.right_ascension - moon.right_ascension);
+    const sine_cosine a = sincos_degrees(sun.declination);
+    const sine_cosine b = sincos_degrees(moon.declination);
+    const double cos_psi =
+        a.sine * b.sine +
+        a.cosine * b.cosine * sincos_degrees(sun.right_ascension - moon.right_ascension).cosine;
     return illuminated_fraction(lunar_phase_angle(cos_psi, sun.distance, moon.distance));
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "math/angles.h"
+#include "math/polynomial_trig.h"
 
 namespace tsukihi {
 namespace {
@@ -47,7 +48,8 @@ double sum_series(const vsop87_term* terms, const unsigned short (&end)[6], doub
 // sigma^3 sin psi) as its derivatives over a step. The fourth order left out is A sigma^4 / 24:
 // for a step of half a day, 3e-5" for the fastest term of size (the Moon's monthly pull on the
 // Earth, sigma 0.11) and less for every other.
-// Only the terms whose largest size over 1900-2100, |A| 0.1^power, reaches `least` are summed.
+// Only the terms whose largest size over 1900-2100, |A| 0.1^power, reaches `least` are summed;
+// their sines and cosines by the library's own polynomials (math/polynomial_trig.h).
 void sum_spread(const vsop87_term* terms, const unsigned short (&end)[6], double tau, double step,
                 double least, double out[3]) {
     double total[3] = {0.0, 0.0, 0.0};
@@ -60,17 +62,9 @@ void sum_spread(const vsop87_term* terms, const unsigned short (&end)[6], double
             if (std::fabs(terms[i].amplitude) < smallest) continue;
             const double argument = terms[i].phase + terms[i].frequency * tau;
             const double sigma = terms[i].frequency * step;
-            TSUKIHI_TRIG_CALL(argument);
-            TSUKIHI_TRIG_CALL(argument);
-            double sine, cosine;
-#if defined(__GLIBC__)
-            ::sincos(argument, &sine, &cosine);
-#else
-            sine = std::sin(argument);
-            cosine = std::cos(argument);
-#endif
-            const double a = terms[i].amplitude * cosine;
-            const double b = terms[i].amplitude * sigma * sine;
+            const sine_cosine angle = sincos_radians(argument);
+            const double a = terms[i].amplitude * angle.cosine;
+            const double b = terms[i].amplitude * sigma * angle.sine;
             d[0] += a;
             d[1] += b;
             d[2] += sigma * sigma * a;
