@@ -99,12 +99,12 @@ int main(int argc, char** argv) {
     }
     printf("days %ld, statuses or terms/phases that differ: %ld\n", n, status_diff);
     for (int e = 0; e < 8; e++) {
-        printf("%-13s %8.4f s, under 60 degrees of latitude %8.4f s  (largest: %s)\n", names[e],
+        printf("%-13s %9.2e s, under 60 degrees of latitude %9.2e s  (largest: %s)\n", names[e],
                worst[e], worst_below_60[e], where[e]);
     }
     printf(
-        "twilights     %8.4f %8.4f %8.4f %8.4f %8.4f %8.4f s\nday length %.4f s, moon age %.2e d, "
-        "illuminated %.2e, term %.4f s, phase %.4f s\n",
+        "twilights     %9.2e %9.2e %9.2e %9.2e %9.2e %9.2e s\nday length %.2e s, moon age %.2e d, "
+        "illuminated %.2e, term %.2e s, phase %.2e s\n",
         worst_tw[0], worst_tw[1], worst_tw[2], worst_tw[3], worst_tw[4], worst_tw[5], len, age, lit,
         term, phase);
 }

@@ -299,7 +299,10 @@ crossing_guess crossing_estimate(const body_day& body, day_target target, double
     crossing_guess guess{a, 0.0};
     for (int pass = 0; pass < 2; ++pass) {
         const sky_place p = place_at(body.track, f);
-        const double parallax = std::asin(1.0 / p.distance) * kRadToDeg;
+        // The horizontal parallax asin(1 / distance), to its cube: within 1e-8 degree for the
+        // Moon, ample for an estimate.
+        const double x = 1.0 / p.distance;
+        const double parallax = (x + x * x * x / 6.0) * kRadToDeg;
         const double altitude = target_altitude_of(target, p, dip) + parallax;
         const sine_cosine delta = sincos_degrees(p.declination);
         const sine_cosine target_altitude = sincos_degrees(altitude);
