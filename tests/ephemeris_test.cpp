@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "ephemeris/coordinates.h"
 #include "ephemeris/elpmpp02.h"
 #include "ephemeris/precise_sun.h"
 #include "ephemeris/series.h"
 #include "geometry/horizon.h"
+#include "math/polynomial_trig.h"
 #include "time/time_scale.h"
 
 namespace tsukihi {
@@ -202,8 +205,8 @@ TEST(Spreads, TheSunsLargestTermsStayNearTheWholeTable) {
         sun_geometric_spread(jd, 0.5, longitudes, earth_terms::largest);
         for (int k = 0; k < 3; ++k) {
             const double whole = sun_geometric_longitude(jd + 0.5 * (k - 1));
-            worst = std::fmax(worst,
-                              std::fabs(std::remainder(whole - longitudes[k], 360.0)) * 3600.0);
+            worst =
+                std::fmax(worst, std::fabs(std::remainder(whole - longitudes[k], 360.0)) * 3600.0);
         }
     }
     EXPECT_LT(worst, 0.35);
@@ -212,3 +215,34 @@ TEST(Spreads, TheSunsLargestTermsStayNearTheWholeTable) {
 
 }  // namespace
 }  // namespace tsukihi
+
+// The library's own sines and cosines against the C library's: in radians over the arguments of
+// the series, in degrees over the hour angles and declinations (against the C library's long
+// double sine of the angle reduced exactly to one turn: a double's radians would round the angle
+// by more than the polynomials err), at the quarter turns, and beyond their ranges.
+TEST(PolynomialTrig, WithinTwoUlpOfTheCLibrary) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> radians(-2e4, 2e4), degrees(-2000.0, 2000.0);
+    std::vector<double> degree_cases = {
+        0.0, -0.0, 45.0, 90.0, 135.0, 180.0, 270.0, -90.0, 359.99999999999994, 1e-300, 1e12};
+    for (int i = 0; i < 200000; ++i) degree_cases.push_back(degrees(random));
+    for (const double x : degree_cases) {
+        const tsukihi::sine_cosine v = tsukihi::sincos_degrees(x);
+        const long double turn =
+            static_cast<long double>(std::fmod(x, 360.0)) * 3.14159265358979323846264338L / 180.0L;
+        ASSERT_NEAR(v.sine, static_cast<double>(std::sin(turn)), 2.3e-16) << x;
+        ASSERT_NEAR(v.cosine, static_cast<double>(std::cos(turn)), 2.3e-16) << x;
+        ASSERT_LE(std::fabs(v.sine), 1.0);
+    }
+    for (int i = 0; i < 200000; ++i) {
+        const double x = i < 8 ? (i - 4) * 1.5707963267948966 : radians(random);
+        const tsukihi::sine_cosine v = tsukihi::sincos_radians(x);
+        ASSERT_NEAR(v.sine, std::sin(x), 2.3e-16) << x;
+        ASSERT_NEAR(v.cosine, std::cos(x), 2.3e-16) << x;
+    }
+    // Small angles keep their relative precision; beyond the ranges the C library answers.
+    EXPECT_NEAR(tsukihi::sincos_degrees(1e-9).sine / (1e-9 * tsukihi::kDegToRad), 1.0, 2.3e-16);
+    EXPECT_EQ(tsukihi::sincos_radians(1e7).sine, std::sin(1e7));
+    EXPECT_EQ(tsukihi::sincos_degrees(1e15).cosine, std::cos(1e15 * tsukihi::kDegToRad));
+    EXPECT_TRUE(std::isnan(tsukihi::sincos_degrees(NAN).sine));
+}
