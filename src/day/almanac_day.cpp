@@ -79,19 +79,30 @@ struct horizontal {
 };
 
 // The body at hour angle h (degrees) as the observer sees it: its geocentric direction and
-// distance less the observer's place, on the horizon of the geodetic vertical.
-horizontal topocentric(const sky_place& p, double hour_angle, const geocentric_observer& o,
-                       bool with_azimuth) {
+// distance less the observer's place, on the horizon of the geodetic vertical (x toward the
+// equator's south point, y east, z toward the pole), and the sine of its altitude.
+struct local_vector {
+    double x, y, z;
+    double up;  // the component along the vertical
+    double sine_altitude() const { return up / std::sqrt(x * x + y * y + z * z); }
+};
+
+local_vector local_of(const sky_place& p, double hour_angle, const geocentric_observer& o) {
     const sine_cosine d = sincos_degrees(p.declination);
     const sine_cosine h = sincos_degrees(hour_angle);
     const double x = p.distance * d.cosine * h.cosine - o.rho_cos;
     const double y = -p.distance * d.cosine * h.sine;  // east
     const double z = p.distance * d.sine - o.rho_sin;
-    const double up = x * o.phi.cosine + z * o.phi.sine;
-    const double altitude = std::asin(up / std::sqrt(x * x + y * y + z * z)) * kRadToDeg;
+    return {x, y, z, x * o.phi.cosine + z * o.phi.sine};
+}
+
+horizontal topocentric(const sky_place& p, double hour_angle, const geocentric_observer& o,
+                       bool with_azimuth) {
+    const local_vector v = local_of(p, hour_angle, o);
+    const double altitude = std::asin(v.sine_altitude()) * kRadToDeg;
     if (!with_azimuth) return {altitude, 0.0};
-    const double north = z * o.phi.cosine - x * o.phi.sine;
-    double azimuth = std::atan2(y, north) * kRadToDeg;
+    const double north = v.z * o.phi.cosine - v.x * o.phi.sine;
+    double azimuth = std::atan2(v.y, north) * kRadToDeg;
     if (azimuth < 0.0) azimuth += 360.0;
     return {altitude, azimuth};
 }
@@ -269,16 +280,37 @@ double target_altitude_of(day_target target, const sky_place& p, double dip) {
     return 0.0;
 }
 
-// Where the body stands relative to an event's altitude at a fraction of the date: degrees
-// above (positive) or below it.
-double height_above(const body_day& body, day_target target, double dip, double f) {
+// The altitude that one of a body's events crosses, and its sine. Only the Sun's upper limb
+// moves with the body (its semi-diameter with the Sun's distance, by 1e-8 degree in a day):
+// its sine at another place follows from the reference's to the square of the difference.
+struct event_altitude {
+    day_target target;
+    double dip;
+    double reference;  // degrees, the altitude where the arc starts
+    sine_cosine at_reference;
+
+    event_altitude(day_target t, double horizon_dip, const sky_place& p)
+        : target(t),
+          dip(horizon_dip),
+          reference(target_altitude_of(t, p, horizon_dip)),
+          at_reference(sincos_degrees(reference)) {}
+    double sine_at(const sky_place& p) const {
+        if (target != day_target::sun_upper_limb) return at_reference.sine;
+        const double d = (target_altitude_of(target, p, dip) - reference) * kDegToRad;
+        return at_reference.sine + d * (at_reference.cosine - 0.5 * d * at_reference.sine);
+    }
+};
+
+// Where the body stands relative to an event's altitude at a fraction of the date: the sine of
+// its altitude less that of the event's, positive above it. The sines order the instants as the
+// altitudes do, and spare an arcsine at each.
+double height_above(const body_day& body, const event_altitude& event, double f) {
     const sky_place p = place_at(body.track, f);
-    const horizontal seen = topocentric(p, body.hour_angle(f, p), body.where, false);
-    return seen.altitude - target_altitude_of(target, p, dip);
+    return local_of(p, body.hour_angle(f, p), body.where).sine_altitude() - event.sine_at(p);
 }
 
-// Where the crossing of the event's altitude between a and b should lie, and how fast the body's
-// height changes there (degrees a day), from the hour angle at which the body, at its place in
+// Where the crossing of the event's altitude between a and b should lie, and how fast the sine of
+// the body's altitude changes there (a day), from the hour angle at which the body, at its place in
 // the middle of the arc, reaches that altitude (its horizontal parallax added, as on the
 // horizon), and again at its place at that first estimate. The body's motion over the arc leaves
 // the first within some minutes of the crossing for the Sun and within half an hour for the
@@ -290,7 +322,7 @@ struct crossing_guess {
     double rate;
 };
 
-crossing_guess crossing_estimate(const body_day& body, day_target target, double dip, double a,
+crossing_guess crossing_estimate(const body_day& body, const event_altitude& event, double a,
                                  double b, bool up) {
     const double start = body.hour_angle(a);
     const double end = body.hour_angle(b);
@@ -303,10 +335,9 @@ crossing_guess crossing_estimate(const body_day& body, day_target target, double
         // Moon, ample for an estimate.
         const double x = 1.0 / p.distance;
         const double parallax = (x + x * x * x / 6.0) * kRadToDeg;
-        const double altitude = target_altitude_of(target, p, dip) + parallax;
+        const double altitude = target_altitude_of(event.target, p, event.dip) + parallax;
         const sine_cosine delta = sincos_degrees(p.declination);
-        const sine_cosine target_altitude = sincos_degrees(altitude);
-        const double c = (target_altitude.sine - delta.sine * body.where.phi.sine) /
+        const double c = (sincos_degrees(altitude).sine - delta.sine * body.where.phi.sine) /
                          (delta.cosine * body.where.phi.cosine);
         if (!(c > -1.0 && c < 1.0)) return guess;
         const double h0 = std::acos(c) * kRadToDeg;
@@ -324,10 +355,9 @@ crossing_guess crossing_estimate(const body_day& body, day_target target, double
             next = f + (angle - here) / turn_rate;
         }
         if (!(next > a && next < b)) return guess;
-        // d(altitude)/d(hour angle) = -cos(phi) cos(delta) sin(H) / cos(altitude).
+        // d(sin altitude)/d(hour angle) = -cos(phi) cos(delta) sin(H), H in radians.
         const double sine_h = std::sqrt(1.0 - c * c) * (up ? -1.0 : 1.0);
-        const double slope =
-            -body.where.phi.cosine * delta.cosine * sine_h / target_altitude.cosine;
+        const double slope = -body.where.phi.cosine * delta.cosine * sine_h * kDegToRad;
         guess = {next, slope * turn_rate};
         f = next;
     }
@@ -338,7 +368,7 @@ crossing_guess crossing_estimate(const body_day& body, day_target target, double
 // it, to 0.1 ms: secant steps from the estimate of the hour angle (the first at its rate), while
 // they stay within the bracket, which every evaluation narrows; failing that, the Illinois
 // variant of false position on what is left of the bracket.
-double crossing(const body_day& body, day_target target, double dip, double a, double b, double ga,
+double crossing(const body_day& body, const event_altitude& event, double a, double b, double ga,
                 double gb) {
     const auto narrow = [&](double f, double g) {
         if ((g < 0.0) == (ga < 0.0)) {
@@ -349,10 +379,10 @@ double crossing(const body_day& body, day_target target, double dip, double a, d
             gb = g;
         }
     };
-    const crossing_guess guess = crossing_estimate(body, target, dip, a, b, ga < 0.0);
+    const crossing_guess guess = crossing_estimate(body, event, a, b, ga < 0.0);
     if (guess.fraction > a && guess.fraction < b && guess.rate != 0.0) {
         double x0 = guess.fraction;
-        double g0 = height_above(body, target, dip, x0);
+        double g0 = height_above(body, event, x0);
         if (g0 == 0.0) return x0;
         narrow(x0, g0);
         double x1 = x0 - g0 / guess.rate;
@@ -360,7 +390,7 @@ double crossing(const body_day& body, day_target target, double dip, double a, d
         // smaller still.
         if (std::fabs(x1 - x0) < 1e-9 && x1 > a && x1 < b) return x1;
         for (int i = 0; i < 6 && x1 > a && x1 < b; ++i) {
-            const double g1 = height_above(body, target, dip, x1);
+            const double g1 = height_above(body, event, x1);
             if (g1 == 0.0) return x1;
             narrow(x1, g1);
             const double next = x1 - g1 * (x1 - x0) / (g1 - g0);
@@ -374,7 +404,7 @@ double crossing(const body_day& body, day_target target, double dip, double a, d
     double previous = a;
     for (int i = 0; i < 100 && b - a > 1e-9; ++i) {
         const double f = (a * gb - b * ga) / (gb - ga);
-        const double g = height_above(body, target, dip, f);
+        const double g = height_above(body, event, f);
         if (g == 0.0 || std::fabs(f - previous) < 1e-9) return f;
         previous = f;
         if ((g < 0.0) == (ga < 0.0)) {
@@ -393,12 +423,13 @@ double crossing(const body_day& body, day_target target, double dip, double a, d
 }
 
 // The ends of a span and its meridian passages, which split it into arcs on which the body's
-// altitude rises or falls, with the body's altitude (topocentric, without refraction) and
-// distance at each: taken once for all the altitudes that the body's events cross.
+// altitude rises or falls, with the sine of the body's altitude (topocentric, without
+// refraction) and its place at each: taken once for all the altitudes that the body's events
+// cross.
 struct span_edges {
     int count = 0;
     double fraction[6];
-    double altitude[6];
+    double sine_altitude[6];
     sky_place place[6];
 };
 
@@ -410,8 +441,8 @@ span_edges edges_of(const body_day& body, const passages& meridian, double lo, d
     for (int i = 0; i < out.count; ++i) {
         const double f = out.fraction[i];
         out.place[i] = place_at(body.track, f);
-        out.altitude[i] =
-            topocentric(out.place[i], body.hour_angle(f, out.place[i]), body.where, false).altitude;
+        out.sine_altitude[i] =
+            local_of(out.place[i], body.hour_angle(f, out.place[i]), body.where).sine_altitude();
     }
     return out;
 }
@@ -427,7 +458,7 @@ struct horizon_crossings {
 
 horizon_crossings crossings_of(const body_day& body, const span_edges& edges, day_target target,
                                bool every_crossing) {
-    const double dip = horizon_dip(body.height);
+    const event_altitude altitude(target, horizon_dip(body.height), edges.place[0]);
     const double* edge = edges.fraction;
     const double lo = edge[0];
     const double hi = edge[edges.count - 1];
@@ -435,7 +466,7 @@ horizon_crossings crossings_of(const body_day& body, const span_edges& edges, da
     bool above = true;
     bool below = true;
     for (int i = 0; i < edges.count; ++i) {
-        g[i] = edges.altitude[i] - target_altitude_of(target, edges.place[i], dip);
+        g[i] = edges.sine_altitude[i] - altitude.sine_at(edges.place[i]);
         above = above && g[i] >= 0.0;
         below = below && g[i] < 0.0;
     }
@@ -453,7 +484,7 @@ horizon_crossings crossings_of(const body_day& body, const span_edges& edges, da
         }
         day_event_result& event = up ? out.rise : out.set;
         if (event.status == event_status::ok && !every_crossing) continue;
-        const double f = crossing(body, target, dip, edge[i], edge[i + 1], g[i], g[i + 1]);
+        const double f = crossing(body, altitude, edge[i], edge[i + 1], g[i], g[i + 1]);
         out.time_above += up ? edge[i + 1] - f : f - edge[i];
         if (event.status == event_status::ok || !(f >= lo && f < hi)) continue;  // hi: next date
         event = {event_status::ok, (f - lo) * 24.0, body.seen(f, true).azimuth};
