@@ -448,16 +448,20 @@ span_edges edges_of(const body_day& body, const passages& meridian, double lo, d
 }
 
 // The rise and the set of one body across one altitude within the span of `edges`: the first
-// crossing upward and the first downward; with every_crossing, every crossing is solved and the
-// time the body spends above the altitude within the span is summed too (fractions of a day).
+// crossing upward and the first downward, with the azimuths there; or every crossing solved and
+// the time the body spends above the altitude within the span summed (fractions of a day), with
+// the events or (for the day before) without them.
 struct horizon_crossings {
     day_event_result rise;
     day_event_result set;
     double time_above;
 };
 
+enum class wanted { events, events_and_time_above, time_above };
+
 horizon_crossings crossings_of(const body_day& body, const span_edges& edges, day_target target,
-                               bool every_crossing) {
+                               wanted what) {
+    const bool every_crossing = what != wanted::events;
     const event_altitude altitude(target, horizon_dip(body.height), edges.place[0]);
     const double* edge = edges.fraction;
     const double lo = edge[0];
@@ -487,6 +491,10 @@ horizon_crossings crossings_of(const body_day& body, const span_edges& edges, da
         const double f = crossing(body, altitude, edge[i], edge[i + 1], g[i], g[i + 1]);
         out.time_above += up ? edge[i + 1] - f : f - edge[i];
         if (event.status == event_status::ok || !(f >= lo && f < hi)) continue;  // hi: next date
+        if (what == wanted::time_above) {
+            event.status = event_status::ok;
+            continue;
+        }
         event = {event_status::ok, (f - lo) * 24.0, body.seen(f, true).azimuth};
     }
     return out;
@@ -636,20 +644,20 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
     const passages sun_meridian = passages_of(sun, 0.0, 1.0);
     const span_edges sun_edges = edges_of(sun, sun_meridian, 0.0, 1.0);
     const horizon_crossings sunlight =
-        crossings_of(sun, sun_edges, day_target::sun_upper_limb, true);
+        crossings_of(sun, sun_edges, day_target::sun_upper_limb, wanted::events_and_time_above);
     day.events[0] = sunlight.rise;
     day.events[1] = sunlight.set;
     day.events[2] = transit_event(sun, sun_meridian);
     const horizon_crossings twilight =
-        crossings_of(sun, sun_edges, day_target::sun_twilight, false);
+        crossings_of(sun, sun_edges, day_target::sun_twilight, wanted::events);
     day.events[3] = twilight.rise;
     day.events[4] = twilight.set;
 
     const body_track moon_track = moon_track_of(frame, sky);
     const body_day moon{moon_track, sidereal_at_noon, place, where.height};
     const passages moon_meridian = passages_of(moon, 0.0, 1.0);
-    const horizon_crossings moonlight =
-        crossings_of(moon, edges_of(moon, moon_meridian, 0.0, 1.0), day_target::moon_centre, false);
+    const horizon_crossings moonlight = crossings_of(moon, edges_of(moon, moon_meridian, 0.0, 1.0),
+                                                     day_target::moon_centre, wanted::events);
     day.events[5] = moonlight.rise;
     day.events[6] = moonlight.set;
     day.events[7] = transit_event(moon, moon_meridian);
@@ -658,15 +666,15 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
         const day_target depths[3] = {day_target::civil, day_target::nautical,
                                       day_target::astronomical};
         for (int i = 0; i < 3; ++i) {
-            const horizon_crossings c = crossings_of(sun, sun_edges, depths[i], false);
+            const horizon_crossings c = crossings_of(sun, sun_edges, depths[i], wanted::events);
             day.twilights[2 * i] = c.rise;
             day.twilights[2 * i + 1] = c.set;
         }
         // The day before on the same clock: the Sun's track carried back a day (its quadratic
         // stays within 0.1" of the Sun there, a few milliseconds of its rising and setting).
         const passages before = passages_of(sun, -1.0, 0.0);
-        const horizon_crossings previous =
-            crossings_of(sun, edges_of(sun, before, -1.0, 0.0), day_target::sun_upper_limb, true);
+        const horizon_crossings previous = crossings_of(
+            sun, edges_of(sun, before, -1.0, 0.0), day_target::sun_upper_limb, wanted::time_above);
         day.day_length = sunlight.time_above * 24.0;
         day.day_length_change = (sunlight.time_above - previous.time_above) * 24.0;
     }
