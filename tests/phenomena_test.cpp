@@ -180,3 +180,27 @@ TEST(DayResult, EveryPhaseOf1901To2099AsTheYearListsHaveIt) {
     }
     EXPECT_LT(worst, kPhaseTolerance);
 }
+
+// The term of a date against the year lists' over 1901-2099: the same boundary on the same date,
+// within 5 ms (the day holds ΔT at its midnight; the year lists take it at the instant).
+TEST(DayResult, EveryTermOf1901To2099AsTheYearListsHaveIt) {
+    const double offsets[] = {9.0, 0.0, -5.0};
+    tsukihi_phenomenon terms[TSUKIHI_TERMS_PER_YEAR];
+    double worst = 0.0;
+    for (int32_t year = TSUKIHI_MIN_YEAR; year <= TSUKIHI_MAX_YEAR; ++year) {
+        const double offset = offsets[year % 3];
+        int32_t n = 0;
+        ASSERT_EQ(tsukihi_year_terms(year, offset, terms, TSUKIHI_TERMS_PER_YEAR, &n), TSUKIHI_OK);
+        for (int32_t i = 0; i < n; ++i) {
+            const tsukihi_instant& when = terms[i].when;
+            tsukihi_day d{};
+            d.size = sizeof d;
+            ASSERT_EQ(
+                tsukihi_compute_day(35.0, 135.0, 0.0, when.year, when.month, when.day, offset, &d),
+                TSUKIHI_OK);
+            ASSERT_EQ(d.term, terms[i].what) << when.year << "-" << when.month << "-" << when.day;
+            worst = std::max(worst, std::fabs(d.term_hours - when.hours));
+        }
+    }
+    EXPECT_LT(worst * 3600.0, 0.005);
+}

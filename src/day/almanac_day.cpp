@@ -531,9 +531,10 @@ struct sun_longitude_over_date {
 
 // The boundary that the Sun's longitude crosses in [0h, 24h) of the date: the track finds the
 // candidate and its instant within some 15 s (its longitude, on the largest terms and with the
-// nutation of noon, lies within 0.4" of the Sun's); two steps on the whole theory, at the track's
-// rate, bring it within a millisecond of the instant the year lists solve, and decide a boundary
-// within seconds of either midnight.
+// nutation of noon, lies within 0.4" of the Sun's); one step on the whole theory, at the track's
+// rate (within 3e-5 of the Sun's), brings it within 0.4 ms of where a second step would, and
+// within 5 ms of the year lists' instant (ΔT's change over the date, which the day holds at its
+// midnight: every term of 1901-2099), and decides a boundary within seconds of either midnight.
 void civil_term(const body_track& sun, double tt_midnight, almanac_day& day) {
     day.term_degree = -1;
     day.term_hours = 0.0;
@@ -547,12 +548,7 @@ void civil_term(const body_track& sun, double tt_midnight, almanac_day& day) {
         const double target = longitude.at_0h + ahead;
         double f = ahead / motion;
         for (int i = 0; i < 3; ++i) f -= (longitude.at(f) - target) / longitude.rate(f);
-        // Two steps: the track's rate differs from the Sun's by parts in ten thousand, which the
-        // second step's error would keep after the first (some milliseconds).
-        for (int i = 0; i < 2; ++i) {
-            f -= signed_angle(sun_apparent_longitude(tt_midnight + f) - b.degree) /
-                 longitude.rate(f);
-        }
+        f -= signed_angle(sun_apparent_longitude(tt_midnight + f) - b.degree) / longitude.rate(f);
         if (f >= 0.0 && f < 1.0) {
             day.term_degree = b.degree;
             day.term_hours = f * 24.0;
