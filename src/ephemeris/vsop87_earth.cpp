@@ -43,28 +43,59 @@ double sum_series(const vsop87_term* terms, const unsigned short (&end)[6], doub
     return total;
 }
 
+// The rows of a series that a sum takes, by power of tau: those whose largest size over
+// 1900-2100, |A| 0.1^power, reaches `least` (all of them for 0), listed once at compile time so
+// that the sum runs over them without a test at each row.
+template <std::size_t N>
+struct row_selection {
+    unsigned short row[N] = {};
+    unsigned short end[6] = {};
+};
+
+template <std::size_t N>
+constexpr row_selection<N> rows_reaching(const vsop87_term (&terms)[N],
+                                         const unsigned short (&end)[6], double least) {
+    row_selection<N> out;
+    double smallest = least;  // |A| that reaches `least` at this power: least / 0.1^power
+    for (int power = 0; power < 5; ++power) smallest *= 10.0;
+    double at_power[6] = {};
+    for (int power = 5; power >= 0; --power, smallest /= 10.0) at_power[power] = smallest;
+    unsigned short count = 0;
+    for (int power = 0; power < 6; ++power) {
+        for (unsigned short i = power == 0 ? 0 : end[power - 1]; i < end[power]; ++i) {
+            const double size = terms[i].amplitude < 0.0 ? -terms[i].amplitude : terms[i].amplitude;
+            if (!(size < at_power[power])) out.row[count++] = i;
+        }
+        out.end[power] = count;
+    }
+    return out;
+}
+
+// 1e-7 rad: the size from which the longitude's largest terms count (vsop87_earth.h).
+constexpr auto kLongitudeLargest = rows_reaching(kEarthLongitude, kEarthLongitudeEnd, 1e-7);
+constexpr auto kLongitudeAll = rows_reaching(kEarthLongitude, kEarthLongitudeEnd, 0.0);
+constexpr auto kRadiusAll = rows_reaching(kEarthRadius, kEarthRadiusEnd, 0.0);
+
 // A series at tau - step, tau and tau + step from its expansion at tau: each term A cos(psi)
 // with its step sigma = C step gives A (cos psi, -sigma sin psi, -sigma^2 cos psi,
 // sigma^3 sin psi) as its derivatives over a step. The fourth order left out is A sigma^4 / 24:
 // for a step of half a day, 3e-5" for the fastest term of size (the Moon's monthly pull on the
-// Earth, sigma 0.11) and less for every other.
-// Only the terms whose largest size over 1900-2100, |A| 0.1^power, reaches `least` are summed;
-// their sines and cosines by the library's own polynomials (math/polynomial_trig.h).
-void sum_spread(const vsop87_term* terms, const unsigned short (&end)[6], double tau, double step,
-                double least, double out[3]) {
+// Earth, sigma 0.11) and less for every other. The sines and cosines come from the library's
+// own polynomials (math/polynomial_trig.h).
+template <std::size_t N>
+void sum_spread(const vsop87_term* terms, const row_selection<N>& rows, double tau, double step,
+                double out[3]) {
     double total[3] = {0.0, 0.0, 0.0};
-    double smallest = least;  // |A| that reaches `least` at this power: least / 0.1^power
-    for (int power = 0; power < 5; ++power) smallest *= 10.0;
-    for (int power = 5; power >= 0; --power, smallest /= 10.0) {
-        const std::size_t first = power == 0 ? 0 : end[power - 1];
+    for (int power = 5; power >= 0; --power) {
+        const std::size_t first = power == 0 ? 0 : rows.end[power - 1];
         double d[4] = {0.0, 0.0, 0.0, 0.0};
-        for (std::size_t i = first; i < end[power]; ++i) {
-            if (std::fabs(terms[i].amplitude) < smallest) continue;
-            const double argument = terms[i].phase + terms[i].frequency * tau;
-            const double sigma = terms[i].frequency * step;
+        for (std::size_t k = first; k < rows.end[power]; ++k) {
+            const vsop87_term& term = terms[rows.row[k]];
+            const double argument = term.phase + term.frequency * tau;
+            const double sigma = term.frequency * step;
             const sine_cosine angle = sincos_radians(argument);
-            const double a = terms[i].amplitude * angle.cosine;
-            const double b = terms[i].amplitude * sigma * angle.sine;
+            const double a = term.amplitude * angle.cosine;
+            const double b = term.amplitude * sigma * angle.sine;
             d[0] += a;
             d[1] += b;
             d[2] += sigma * sigma * a;
@@ -122,15 +153,18 @@ double earth_dynamical_longitude(double jd_tt) {
 
 void earth_dynamical_longitude_spread(double jd_tt, double step_days, double out[3],
                                       earth_terms terms) {
-    // 1e-7 rad: the size from which the largest terms count (vsop87_earth.h).
-    const double least = terms == earth_terms::all ? 0.0 : 1e-7;
-    sum_spread(kEarthLongitude, kEarthLongitudeEnd, vsop87_millennia(jd_tt),
-               step_days / kDaysPerJulianMillennium, least, out);
+    const double tau = vsop87_millennia(jd_tt);
+    const double step = step_days / kDaysPerJulianMillennium;
+    if (terms == earth_terms::all) {
+        sum_spread(kEarthLongitude, kLongitudeAll, tau, step, out);
+    } else {
+        sum_spread(kEarthLongitude, kLongitudeLargest, tau, step, out);
+    }
 }
 
 void earth_radius_spread(double jd_tt, double step_days, double out[3]) {
-    sum_spread(kEarthRadius, kEarthRadiusEnd, vsop87_millennia(jd_tt),
-               step_days / kDaysPerJulianMillennium, 0.0, out);
+    sum_spread(kEarthRadius, kRadiusAll, vsop87_millennia(jd_tt),
+               step_days / kDaysPerJulianMillennium, out);
 }
 
 double earth_radius(double jd_tt) {
