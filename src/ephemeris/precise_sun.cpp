@@ -89,9 +89,12 @@ double apparent_from(double geometric, double nutation_longitude, double aberrat
 }  // namespace
 
 double sun_apparent_longitude(double jd_tt) {
+    return sun_apparent_longitude(jd_tt, nutation_iau2000b(jd_tt).longitude);
+}
+
+double sun_apparent_longitude(double jd_tt, double nutation_longitude) {
     const double aberration = sun_aberration(jd_tt, earth_radius(jd_tt));
-    return apparent_from(sun_geometric_longitude(jd_tt), nutation_iau2000b(jd_tt).longitude,
-                         aberration);
+    return apparent_from(sun_geometric_longitude(jd_tt), nutation_longitude, aberration);
 }
 
 apparent_sun sun_apparent(double jd_tt, double nutation_longitude) {

@@ -16,6 +16,8 @@ double sun_geometric_longitude(double jd_tt);
 // of date and the true equinox of date: the geometric longitude with the IAU 2000B nutation in
 // longitude and the annual aberration.
 double sun_apparent_longitude(double jd_tt);
+// The same with the nutation in longitude (degrees) at jd_tt given.
+double sun_apparent_longitude(double jd_tt, double nutation_longitude);
 
 // The Sun's apparent place at jd_tt: the longitude of sun_apparent_longitude, with the nutation
 // in longitude (degrees) at jd_tt given, the latitude (VSOP87's latitude of the Earth turned

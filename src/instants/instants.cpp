@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "constants.h"
+#include "ephemeris/nutation.h"
 #include "ephemeris/precise_moon.h"
 #include "ephemeris/precise_sun.h"
 #include "ephemeris/series.h"
@@ -95,15 +96,18 @@ double refine(Rest rest, double jd_tt, double rate) {
     return kNotANumber;
 }
 
-// The Moon's apparent longitude less the Sun's, degrees in [0, 360), at jd_tt.
-double apparent_elongation(double jd_tt, const lunar_position& moon) {
-    return norm360(moon.longitude - sun_apparent_longitude(jd_tt));
+// The Moon's apparent longitude less the Sun's, degrees in [0, 360), at jd_tt, where the
+// nutation in longitude is nutation_longitude and the Moon's apparent place is `moon`.
+double apparent_elongation(double jd_tt, double nutation_longitude, const lunar_position& moon) {
+    return norm360(moon.longitude - sun_apparent_longitude(jd_tt, nutation_longitude));
 }
 
 }  // namespace
 
+// The nutation once for both bodies.
 double apparent_elongation(double jd_tt) {
-    return apparent_elongation(jd_tt, moon_apparent(jd_tt));
+    const double nutation_longitude = nutation_iau2000b(jd_tt).longitude;
+    return apparent_elongation(jd_tt, nutation_longitude, moon_apparent(jd_tt, nutation_longitude));
 }
 
 double solar_longitude_instant(double target_degrees, double jd_ut_near) {
@@ -143,7 +147,7 @@ double lunar_phase_instant(int quarter, double jd_ut_near) {
     // The precise phase from there.
     const double target = 90.0 * quarter;
     const auto rest = [target](double jd_tt) {
-        return signed_angle(apparent_elongation(jd_tt, moon_apparent(jd_tt)) - target);
+        return signed_angle(apparent_elongation(jd_tt) - target);
     };
     const double jd_tt = refine(rest, guess.jd, guess.rate);
     return std::isfinite(jd_tt) ? jd_ut_from_tt(jd_tt) : kNotANumber;
@@ -151,8 +155,9 @@ double lunar_phase_instant(int quarter, double jd_ut_near) {
 
 moon_phase moon_phase_at(double jd_ut) {
     const double jd_tt = jd_tt_from_ut(jd_ut);
-    const lunar_position moon = moon_apparent(jd_tt);
-    const double elongation = apparent_elongation(jd_tt, moon);
+    const double nutation_longitude = nutation_iau2000b(jd_tt).longitude;
+    const lunar_position moon = moon_apparent(jd_tt, nutation_longitude);
+    const double elongation = apparent_elongation(jd_tt, nutation_longitude, moon);
     // The geocentric angle between the Moon and the Sun.
     const double cos_psi = cosd(moon.latitude) * cosd(elongation);
     constexpr double kAstronomicalUnitKm = 149597870.7;
