@@ -46,21 +46,47 @@ constexpr multiple_layout layout_multiples() {
 }
 constexpr multiple_layout kMultiples = layout_multiples();
 
-// The tree's steps with the place of their factor e^(ik arg) in that table.
+// The tree's steps with the place of their factor e^(ik arg) in that table, in the order they
+// are taken: level by level (every node after its parent, and the nodes of one level
+// independent of one another, so that their products need not wait on each other) within each
+// of the prefixes that a sum may stop at (the day's nodes, the longitude's, all), so that the
+// first n - 1 steps still make exactly the first n nodes.
 struct indexed_step {
+    unsigned short node;
     unsigned short parent;
     unsigned short factor;
+    unsigned char argument;
+    signed char multiple;
 };
 struct indexed_steps {
     indexed_step step[kNodeCount - 1];
 };
 constexpr indexed_steps index_steps() {
+    int depth[kNodeCount] = {};
+    int deepest = 0;
+    for (int i = 1; i < kNodeCount; ++i) {
+        depth[i] = depth[kElpSteps[i - 1].parent] + 1;
+        deepest = depth[i] > deepest ? depth[i] : deepest;
+    }
+    const int prefix_end[] = {kElpDayNodes < kElpLongitudeNodes ? kElpDayNodes : kElpLongitudeNodes,
+                              kElpDayNodes < kElpLongitudeNodes ? kElpLongitudeNodes : kElpDayNodes,
+                              kNodeCount};
     indexed_steps out{};
-    for (int i = 0; i < kNodeCount - 1; ++i) {
-        const elp_step& step = kElpSteps[i];
-        out.step[i] = {step.parent, static_cast<unsigned short>(kMultiples.start[step.argument] +
-                                                                kElpLargestMultiple[step.argument] +
-                                                                step.multiple)};
+    int taken = 0;
+    int first = 1;
+    for (const int end : prefix_end) {
+        for (int level = 1; level <= deepest && first < end; ++level) {
+            for (int i = first; i < end; ++i) {
+                if (depth[i] != level) continue;
+                const elp_step& step = kElpSteps[i - 1];
+                out.step[taken++] = {
+                    static_cast<unsigned short>(i), step.parent,
+                    static_cast<unsigned short>(kMultiples.start[step.argument] +
+                                                kElpLargestMultiple[step.argument] + step.multiple),
+                    step.argument, step.multiple};
+            }
+        }
+        first = end > first ? end : first;
     }
     return out;
 }
@@ -95,9 +121,9 @@ void combinations(double t, int count, rotation* nodes) {
         }
     }
     nodes[0] = {1.0, 0.0};
-    for (int i = 1; i < count; ++i) {
-        const indexed_step& step = kSteps.step[i - 1];
-        nodes[i] = nodes[step.parent] * multiples[step.factor];
+    for (int k = 0; k + 1 < count; ++k) {
+        const indexed_step& step = kSteps.step[k];
+        nodes[step.node] = nodes[step.parent] * multiples[step.factor];
     }
 }
 
@@ -151,9 +177,9 @@ void step_angles(double t, double step_centuries, int count, double* turn) {
             (c[1] + t * (2.0 * c[2] + t * (3.0 * c[3] + t * 4.0 * c[4]))) * step_centuries;
     }
     turn[0] = 0.0;
-    for (int i = 1; i < count; ++i) {
-        const elp_step& step = kElpSteps[i - 1];
-        turn[i] = turn[step.parent] + step.multiple * argument_step[step.argument];
+    for (int k = 0; k + 1 < count; ++k) {
+        const indexed_step& step = kSteps.step[k];
+        turn[step.node] = turn[step.parent] + step.multiple * argument_step[step.argument];
     }
 }
 
