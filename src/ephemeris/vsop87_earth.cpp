@@ -80,22 +80,27 @@ constexpr auto kRadiusAll = rows_reaching(kEarthRadius, kEarthRadiusEnd, 0.0);
 // with its step sigma = C step gives A (cos psi, -sigma sin psi, -sigma^2 cos psi,
 // sigma^3 sin psi) as its derivatives over a step. The fourth order left out is A sigma^4 / 24:
 // for a step of half a day, 3e-5" for the fastest term of size (the Moon's monthly pull on the
-// Earth, sigma 0.11) and less for every other. The sines and cosines come from the library's
-// own polynomials (math/polynomial_trig.h).
+// Earth, sigma 0.11) and less for every other. The sines and cosines of a power's terms come
+// from the library's own polynomials (math/polynomial_trig.h), all in one loop.
 template <std::size_t N>
 void sum_spread(const vsop87_term* terms, const row_selection<N>& rows, double tau, double step,
                 double out[3]) {
     double total[3] = {0.0, 0.0, 0.0};
     for (int power = 5; power >= 0; --power) {
         const std::size_t first = power == 0 ? 0 : rows.end[power - 1];
+        const int count = static_cast<int>(rows.end[power] - first);
+        double argument[N], sine[N], cosine[N];
+        for (int k = 0; k < count; ++k) {
+            const vsop87_term& term = terms[rows.row[first + k]];
+            argument[k] = term.phase + term.frequency * tau;
+        }
+        sincos_radians(argument, count, sine, cosine);
         double d[4] = {0.0, 0.0, 0.0, 0.0};
-        for (std::size_t k = first; k < rows.end[power]; ++k) {
-            const vsop87_term& term = terms[rows.row[k]];
-            const double argument = term.phase + term.frequency * tau;
+        for (int k = 0; k < count; ++k) {
+            const vsop87_term& term = terms[rows.row[first + k]];
             const double sigma = term.frequency * step;
-            const sine_cosine angle = sincos_radians(argument);
-            const double a = term.amplitude * angle.cosine;
-            const double b = term.amplitude * sigma * angle.sine;
+            const double a = term.amplitude * cosine[k];
+            const double b = term.amplitude * sigma * sine[k];
             d[0] += a;
             d[1] += b;
             d[2] += sigma * sigma * a;

@@ -14,17 +14,6 @@ namespace tsukihi {
 
 namespace polynomial_trig {
 
-// The nearest whole number to y, |y| < 2^62, as a double and modulo 4: halves may go either way,
-// which only moves the reduced angle to the other end of its quarter.
-struct quadrant {
-    double n;
-    int q;
-};
-inline quadrant nearest_quarter(double y) {
-    const std::int64_t k = static_cast<std::int64_t>(y < 0.0 ? y - 0.5 : y + 0.5);
-    return {static_cast<double>(k), static_cast<int>(k & 3)};
-}
-
 // sin z and cos z for |z| <= pi/4 (a little beyond does no harm): their Taylor series to z^17
 // and z^18, whose remainders stay under 2e-19 there, the powers of z^2 grouped in pairs and
 // fours (Estrin) so that the products need not wait on one another in one long chain.
@@ -47,14 +36,46 @@ inline sine_cosine kernel(double z) {
     return {z + (z * w) * sine_tail, 1.0 - (0.5 * w - w2 * cosine_tail)};
 }
 
-// The quarter turns q (0 to 3) added back: sin(z + q pi/2), cos(z + q pi/2), chosen by index
-// rather than by branches, which the quarters of the day's angles would mispredict.
-inline sine_cosine turned(sine_cosine k, int q) {
+// The quarter turns k (any whole number, taken modulo 4) added back: sin(z + k pi/2) and
+// cos(z + k pi/2), chosen by index rather than by branches, which the quarters of the day's
+// angles would mispredict.
+template <typename Whole>
+inline sine_cosine turned(sine_cosine v, Whole k) {
     constexpr double kSineSign[4] = {1.0, 1.0, -1.0, -1.0};
     constexpr double kCosineSign[4] = {1.0, -1.0, -1.0, 1.0};
-    const double value[2] = {k.sine, k.cosine};
+    const double value[2] = {v.sine, v.cosine};
+    const int q = static_cast<int>(k & 3);
     const int swap = q & 1;
     return {value[swap] * kSineSign[q], value[swap ^ 1] * kCosineSign[q]};
+}
+
+// The same by arithmetic alone, which a loop of them can run two or more at a time: the same
+// values (a zero may come out +0 where the other gives -0).
+inline sine_cosine turned_by_arithmetic(sine_cosine v, int k) {
+    const double odd = static_cast<double>(k & 1);
+    const double sine_sign = 1.0 - static_cast<double>(k & 2);          // quarters 2 and 3
+    const double cosine_sign = 1.0 - static_cast<double>((k + 1) & 2);  // quarters 1 and 2
+    return {(v.sine * (1.0 - odd) + v.cosine * odd) * sine_sign,
+            (v.cosine * (1.0 - odd) + v.sine * odd) * cosine_sign};
+}
+
+// sin x and cos x for |x| < 1e6 radians: the quarter turns taken off with pi/2 in three parts
+// (Cody and Waite), the first two of 33 bits so that their products by up to 2^20 quarter turns
+// are exact.
+struct reduced {
+    double r;  // radians, within pi/4 and a little
+    int k;     // quarter turns
+};
+inline reduced reduce_radians(double x) {
+    constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
+    constexpr double kHalfPi1 = 0x1.921fb544p+0;
+    constexpr double kHalfPi2 = 0x1.0b4611a6p-34;
+    constexpr double kHalfPi3 = 0x1.3198a2e037073p-69;
+    const double y = x * kTwoOverPi;
+    const int k =
+        static_cast<int>(y + std::copysign(0.5, y));  // the nearest quarter, or next to it
+    const double n = k;
+    return {((x - n * kHalfPi1) - n * kHalfPi2) - n * kHalfPi3, k};
 }
 
 }  // namespace polynomial_trig
@@ -64,27 +85,47 @@ inline sine_cosine turned(sine_cosine k, int q) {
 inline sine_cosine sincos_degrees(double x) {
     TSUKIHI_TRIG_CALL(x * kDegToRad);
     TSUKIHI_TRIG_CALL(x * kDegToRad);
-    if (!(std::fabs(x) < 70368744177664.0))
+    if (!(std::fabs(x) < 70368744177664.0)) {
         return {std::sin(x * kDegToRad), std::cos(x * kDegToRad)};
-    const polynomial_trig::quadrant k = polynomial_trig::nearest_quarter(x * (1.0 / 90.0));
-    const double r = x - k.n * 90.0;  // exact: the product is, and the difference is representable
-    return polynomial_trig::turned(polynomial_trig::kernel(r * kDegToRad), k.q);
+    }
+    const double y = x * (1.0 / 90.0);
+    const std::int64_t k = static_cast<std::int64_t>(y + std::copysign(0.5, y));
+    const double r = x - static_cast<double>(k) * 90.0;  // exact: the product is, and so the rest
+    return polynomial_trig::turned(polynomial_trig::kernel(r * kDegToRad), k);
 }
 
-// x in radians, |x| under 1e6 (beyond, the C library's): the quarter turns taken off with pi/2
-// in three parts (Cody and Waite), the first two of 33 bits so that their products by up to
-// 2^20 quarter turns are exact.
+// x in radians, |x| under 1e6 (beyond, the C library's).
 inline sine_cosine sincos_radians(double x) {
     TSUKIHI_TRIG_CALL(x);
     TSUKIHI_TRIG_CALL(x);
     if (!(std::fabs(x) < 1e6)) return {std::sin(x), std::cos(x)};
-    constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
-    constexpr double kHalfPi1 = 0x1.921fb544p+0;
-    constexpr double kHalfPi2 = 0x1.0b4611a6p-34;
-    constexpr double kHalfPi3 = 0x1.3198a2e037073p-69;
-    const polynomial_trig::quadrant k = polynomial_trig::nearest_quarter(x * kTwoOverPi);
-    const double r = ((x - k.n * kHalfPi1) - k.n * kHalfPi2) - k.n * kHalfPi3;
-    return polynomial_trig::turned(polynomial_trig::kernel(r), k.q);
+    const polynomial_trig::reduced a = polynomial_trig::reduce_radians(x);
+    return polynomial_trig::turned(polynomial_trig::kernel(a.r), a.k);
+}
+
+// The sines and cosines of n angles in radians, each as sincos_radians gives it: where all lie
+// under 1e6 in size, in one loop without branches, which the compiler runs two at a time (SSE2)
+// or more.
+inline void sincos_radians(const double* x, int n, double* sine, double* cosine) {
+    bool in_range = true;
+    for (int i = 0; i < n; ++i) in_range = in_range & (std::fabs(x[i]) < 1e6);
+    if (!in_range) {
+        for (int i = 0; i < n; ++i) {
+            const sine_cosine v = sincos_radians(x[i]);
+            sine[i] = v.sine;
+            cosine[i] = v.cosine;
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        TSUKIHI_TRIG_CALL(x[i]);
+        TSUKIHI_TRIG_CALL(x[i]);
+        const polynomial_trig::reduced a = polynomial_trig::reduce_radians(x[i]);
+        const sine_cosine v =
+            polynomial_trig::turned_by_arithmetic(polynomial_trig::kernel(a.r), a.k);
+        sine[i] = v.sine;
+        cosine[i] = v.cosine;
+    }
 }
 
 }  // namespace tsukihi
