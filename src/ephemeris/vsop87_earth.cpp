@@ -27,17 +27,21 @@ constexpr double kFk5Longitude = -4.40360e-7;
 constexpr double kFk5Latitude = 1.90919e-7;
 
 // The sum of a variable's series: each power of tau's terms summed in the order of the table,
-// then the powers joined from the highest down.
+// then the powers joined from the highest down; the cosines of a power's terms from the library's
+// own polynomials (math/polynomial_trig.h), all in one loop.
 double sum_series(const vsop87_term* terms, const unsigned short (&end)[6], double tau) {
+    constexpr int kMostRows = 256;  // the most rows of one power in the tables
     double total = 0.0;
     for (int power = 5; power >= 0; --power) {
         const std::size_t first = power == 0 ? 0 : end[power - 1];
-        double sum = 0.0;
-        for (std::size_t i = first; i < end[power]; ++i) {
-            const double argument = terms[i].phase + terms[i].frequency * tau;
-            TSUKIHI_TRIG_CALL(argument);
-            sum += terms[i].amplitude * std::cos(argument);
+        const int count = static_cast<int>(end[power] - first);
+        double argument[kMostRows], sine[kMostRows], cosine[kMostRows];
+        for (int k = 0; k < count; ++k) {
+            argument[k] = terms[first + k].phase + terms[first + k].frequency * tau;
         }
+        sincos_radians(argument, count, sine, cosine);
+        double sum = 0.0;
+        for (int k = 0; k < count; ++k) sum += terms[first + k].amplitude * cosine[k];
         total = total * tau + sum;
     }
     return total;
@@ -115,6 +119,17 @@ void sum_spread(const vsop87_term* terms, const row_selection<N>& rows, double t
     for (int k = 0; k < 3; ++k) out[k] = total[k];
 }
 
+// The most rows of one power of tau in a table, which sum_series holds at once.
+constexpr int most_rows_of_a_power(const unsigned short (&end)[6]) {
+    int most = end[0];
+    for (int power = 1; power < 6; ++power) {
+        most = end[power] - end[power - 1] > most ? end[power] - end[power - 1] : most;
+    }
+    return most;
+}
+static_assert(most_rows_of_a_power(kEarthLongitudeEnd) <= 256 &&
+              most_rows_of_a_power(kEarthLatitudeEnd) <= 256 &&
+              most_rows_of_a_power(kEarthRadiusEnd) <= 256);
 static_assert(kEarthLongitudeEnd[5] == sizeof kEarthLongitude / sizeof kEarthLongitude[0]);
 static_assert(kEarthLatitudeEnd[5] == sizeof kEarthLatitude / sizeof kEarthLatitude[0]);
 static_assert(kEarthRadiusEnd[5] == sizeof kEarthRadius / sizeof kEarthRadius[0]);
