@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "math/angles.h"
+#include "math/polynomial_trig.h"
 #include "time/epochs.h"
 
 namespace tsukihi {
@@ -94,25 +95,22 @@ constexpr indexed_steps kSteps = index_steps();
 
 // Every term's angle is an integer combination of the 13 fundamental arguments, so their sines and
 // cosines follow from the arguments' by products instead of a sine each: one sine and cosine per
-// argument, its multiples by repeated rotation, then each node of the tree of combinations from
+// argument (the library's own polynomials, math/polynomial_trig.h), its multiples by repeated
+// rotation, then each node of the tree of combinations from
 // its parent by one complex product. The first `count` nodes are set (the longitude needs only
 // the first kElpLongitudeNodes). The products round at a few parts in 1e16 each, along chains
 // of at most some 50 of them: over 1901-2099 the position stays within 2e-8" and 3e-8 km of one
 // sine per term of the same table.
 void combinations(double t, int count, rotation* nodes) {
-    rotation multiples[kMultiples.size];
+    double angle[kElpArgumentCount], sine[kElpArgumentCount], cosine[kElpArgumentCount];
     for (int j = 0; j < kElpArgumentCount; ++j) {
         const double* c = kElpArguments[j];
-        const double angle = c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * c[4])));
-        TSUKIHI_TRIG_CALL(angle);
-        TSUKIHI_TRIG_CALL(angle);
-        rotation unit;
-#if defined(__GLIBC__)
-        ::sincos(angle, &unit.sine, &unit.cosine);
-#else
-        unit.sine = std::sin(angle);
-        unit.cosine = std::cos(angle);
-#endif
+        angle[j] = c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * c[4])));
+    }
+    sincos_radians(angle, kElpArgumentCount, sine, cosine);
+    rotation multiples[kMultiples.size];
+    for (int j = 0; j < kElpArgumentCount; ++j) {
+        const rotation unit = {cosine[j], sine[j]};
         rotation* zero = multiples + kMultiples.start[j] + kElpLargestMultiple[j];
         zero[0] = {1.0, 0.0};
         for (int k = 1; k <= kElpLargestMultiple[j]; ++k) {
