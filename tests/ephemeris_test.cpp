@@ -240,6 +240,22 @@ TEST(PolynomialTrig, WithinTwoUlpOfTheCLibrary) {
         ASSERT_NEAR(v.sine, std::sin(x), 2.3e-16) << x;
         ASSERT_NEAR(v.cosine, std::cos(x), 2.3e-16) << x;
     }
+    // The loop of many angles (four at a time where the processor has AVX2, two elsewhere) gives
+    // each angle's own values, and the C library's beyond the range.
+    std::vector<double> angles, sines(1001), cosines(1001);
+    for (int i = 0; i < 1001; ++i) angles.push_back(radians(random));
+    for (const int n : {1001, 7, 0}) {
+        tsukihi::sincos_radians(angles.data(), n, sines.data(), cosines.data());
+        for (int i = 0; i < n; ++i) {
+            const tsukihi::sine_cosine v = tsukihi::sincos_radians(angles[i]);
+            ASSERT_EQ(sines[i], v.sine) << angles[i];
+            ASSERT_EQ(cosines[i], v.cosine) << angles[i];
+        }
+    }
+    angles[3] = 2e6;
+    tsukihi::sincos_radians(angles.data(), 5, sines.data(), cosines.data());
+    EXPECT_EQ(sines[3], std::sin(2e6));
+    EXPECT_EQ(cosines[4], tsukihi::sincos_radians(angles[4]).cosine);
     // Small angles keep their relative precision; beyond the ranges the C library answers.
     EXPECT_NEAR(tsukihi::sincos_degrees(1e-9).sine / (1e-9 * tsukihi::kDegToRad), 1.0, 2.3e-16);
     EXPECT_EQ(tsukihi::sincos_radians(1e7).sine, std::sin(1e7));

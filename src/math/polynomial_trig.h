@@ -1,8 +1,9 @@
-// The sine and the cosine of one angle by the library's own reduction and polynomials, for the
-// reentrant day's many positions and altitudes: inline, with no call into the C library and no
-// change of its rounding mode, within two units in the last place of the C library's values
-// (tests/ephemeris_test.cpp). The exported functions, the year lists, the positions and the
-// eclipses keep the C library's sine (angles.h).
+// The sine and the cosine of one angle by the library's own reduction and polynomials: inline,
+// with no call into the C library and no change of its rounding mode, within two units in the
+// last place of the C library's values (tests/ephemeris_test.cpp); and of many angles in one
+// loop. They serve the reentrant day's altitudes and crossings, the sums of VSOP87 and the
+// arguments of ELP/MPP02. The exported functions keep the C library's sine (angles.h), as
+// their published results were made with it.
 #pragma once
 
 #include <cmath>
@@ -104,28 +105,9 @@ inline sine_cosine sincos_radians(double x) {
 }
 
 // The sines and cosines of n angles in radians, each as sincos_radians gives it: where all lie
-// under 1e6 in size, in one loop without branches, which the compiler runs two at a time (SSE2)
-// or more.
-inline void sincos_radians(const double* x, int n, double* sine, double* cosine) {
-    bool in_range = true;
-    for (int i = 0; i < n; ++i) in_range = in_range & (std::fabs(x[i]) < 1e6);
-    if (!in_range) {
-        for (int i = 0; i < n; ++i) {
-            const sine_cosine v = sincos_radians(x[i]);
-            sine[i] = v.sine;
-            cosine[i] = v.cosine;
-        }
-        return;
-    }
-    for (int i = 0; i < n; ++i) {
-        TSUKIHI_TRIG_CALL(x[i]);
-        TSUKIHI_TRIG_CALL(x[i]);
-        const polynomial_trig::reduced a = polynomial_trig::reduce_radians(x[i]);
-        const sine_cosine v =
-            polynomial_trig::turned_by_arithmetic(polynomial_trig::kernel(a.r), a.k);
-        sine[i] = v.sine;
-        cosine[i] = v.cosine;
-    }
-}
+// under 1e6 in size, in one loop without branches, which the compiler runs two at a time (SSE2),
+// and four at a time where the processor has AVX2 (chosen when the library is loaded, on
+// x86-64 Linux with GCC), with the same operations in each lane and so the same results.
+void sincos_radians(const double* x, int n, double* sine, double* cosine);
 
 }  // namespace tsukihi
