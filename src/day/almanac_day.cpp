@@ -310,66 +310,69 @@ double height_above(const body_day& body, const event_altitude& event, double f)
 }
 
 // Where the crossing of the event's altitude between a and b should lie, and how fast the sine of
-// the body's altitude changes there (a day), from the hour angle at which the body, at its place in
-// the middle of the arc, reaches that altitude (its horizontal parallax added, as on the
-// horizon), and again at its place at that first estimate. The body's motion over the arc leaves
-// the first within some minutes of the crossing for the Sun and within half an hour for the
-// Moon; the second leaves the parallax's dependence on the altitude and the flattening, under a
+// the body's altitude changes there (a day), from the hour angle at which the body, at its place
+// in the middle of the arc, reaches that altitude (its horizontal parallax added, as on the
+// horizon); then again with its declination at that first estimate, the half-arc moved by one
+// Newton step on its cosine from the first (the event's altitude held: the parallax and the
+// limb move by under 0.1" in the minutes between). The body's motion over the arc leaves the
+// first within some minutes of the crossing for the Sun and within half an hour for the Moon;
+// the second leaves the parallax's dependence on the altitude and the flattening, under a
 // second for the Sun and some tens of seconds for the Moon. A fraction outside (a, b) where the
-// body does not reach the altitude there.
+// body does not reach the altitude there. at_a and at_b are the body's places at a and b.
 struct crossing_guess {
     double fraction;
     double rate;
 };
 
 crossing_guess crossing_estimate(const body_day& body, const event_altitude& event, double a,
-                                 double b, bool up) {
-    const double start = body.hour_angle(a);
-    const double end = body.hour_angle(b);
+                                 const sky_place& at_a, double b, const sky_place& at_b, bool up) {
+    const sine_cosine phi = body.where.phi;
+    const double start = body.hour_angle(a, at_a);
+    const double end = body.hour_angle(b, at_b);
     const double turn_rate = (end - start) / (b - a);  // degrees of hour angle a day
-    double f = 0.5 * (a + b);
-    crossing_guess guess{a, 0.0};
-    for (int pass = 0; pass < 2; ++pass) {
-        const sky_place p = place_at(body.track, f);
-        // The horizontal parallax asin(1 / distance), to its cube: within 1e-8 degree for the
-        // Moon, ample for an estimate.
-        const double x = 1.0 / p.distance;
-        const double parallax = (x + x * x * x / 6.0) * kRadToDeg;
-        const double altitude = target_altitude_of(event.target, p, event.dip) + parallax;
-        const sine_cosine delta = sincos_degrees(p.declination);
-        const double c = (sincos_degrees(altitude).sine - delta.sine * body.where.phi.sine) /
-                         (delta.cosine * body.where.phi.cosine);
-        if (!(c > -1.0 && c < 1.0)) return guess;
-        const double h0 = std::acos(c) * kRadToDeg;
-        // The hour angle of the crossing, -h0 rising and h0 setting: on the first pass taken in
-        // [start, start + 360), on the second nearest the hour angle at the first estimate.
-        double angle = up ? -h0 : h0;
-        double next;
-        if (pass == 0) {
-            angle += 360.0 * std::ceil((start - angle) / 360.0);
-            if (angle > end) return guess;
-            next = a + (angle - start) / turn_rate;
-        } else {
-            const double here = body.hour_angle(f, p);
-            angle += 360.0 * std::round((here - angle) / 360.0);
-            next = f + (angle - here) / turn_rate;
-        }
-        if (!(next > a && next < b)) return guess;
-        // d(sin altitude)/d(hour angle) = -cos(phi) cos(delta) sin(H), H in radians.
-        const double sine_h = std::sqrt(1.0 - c * c) * (up ? -1.0 : 1.0);
-        const double slope = -body.where.phi.cosine * delta.cosine * sine_h * kDegToRad;
-        guess = {next, slope * turn_rate};
-        f = next;
-    }
-    return guess;
+    const double direction = up ? -1.0 : 1.0;          // the sign of the hour angle
+    const sky_place p = place_at(body.track, 0.5 * (a + b));
+    // The horizontal parallax asin(1 / distance), to its cube: within 1e-8 degree for the Moon.
+    const double x = 1.0 / p.distance;
+    const double parallax = (x + x * x * x / 6.0) * kRadToDeg;
+    const double sine_altitude =
+        sincos_degrees(target_altitude_of(event.target, p, event.dip) + parallax).sine;
+    const sine_cosine delta = sincos_degrees(p.declination);
+    const double c = (sine_altitude - delta.sine * phi.sine) / (delta.cosine * phi.cosine);
+    if (!(c > -1.0 && c < 1.0)) return {a, 0.0};
+    const double h0 = std::acos(c);  // radians
+    // The hour angle of the crossing, -h0 rising and h0 setting, taken in [start, start + 360).
+    double angle = direction * h0 * kRadToDeg;
+    angle += 360.0 * std::ceil((start - angle) / 360.0);
+    if (angle > end) return {a, 0.0};
+    const double f = a + (angle - start) / turn_rate;
+    if (!(f > a && f < b)) return {a, 0.0};
+    // d(sin altitude)/d(hour angle) = -cos(phi) cos(delta) sin(H), H in radians.
+    const double sine_h0 = std::sqrt(1.0 - c * c);
+    const crossing_guess first = {
+        f, -phi.cosine * delta.cosine * direction * sine_h0 * kDegToRad * turn_rate};
+    const sky_place q = place_at(body.track, f);
+    const sine_cosine delta2 = sincos_degrees(q.declination);
+    const double c2 = (sine_altitude - delta2.sine * phi.sine) / (delta2.cosine * phi.cosine);
+    if (!(c2 > -1.0 && c2 < 1.0)) return first;
+    // Where the body grazes the altitude (the half-arc within 6 degrees of 0 or 180), the arc
+    // cosine itself.
+    const double h2 = sine_h0 > 0.1 ? h0 + (c - c2) / sine_h0 : std::acos(c2);
+    const double here = body.hour_angle(f, q);
+    double angle2 = direction * h2 * kRadToDeg;
+    angle2 += 360.0 * std::round((here - angle2) / 360.0);
+    const double next = f + (angle2 - here) / turn_rate;
+    if (!(next > a && next < b)) return first;
+    const double sine_h2 = std::sqrt(1.0 - c2 * c2);
+    return {next, -phi.cosine * delta2.cosine * direction * sine_h2 * kDegToRad * turn_rate};
 }
 
 // The crossing of the event's altitude between a and b, where the body is on different sides of
 // it, to 0.1 ms: secant steps from the estimate of the hour angle (the first at its rate), while
 // they stay within the bracket, which every evaluation narrows; failing that, the Illinois
 // variant of false position on what is left of the bracket.
-double crossing(const body_day& body, const event_altitude& event, double a, double b, double ga,
-                double gb) {
+double crossing(const body_day& body, const event_altitude& event, double a, const sky_place& at_a,
+                double b, const sky_place& at_b, double ga, double gb) {
     const auto narrow = [&](double f, double g) {
         if ((g < 0.0) == (ga < 0.0)) {
             a = f;
@@ -379,7 +382,7 @@ double crossing(const body_day& body, const event_altitude& event, double a, dou
             gb = g;
         }
     };
-    const crossing_guess guess = crossing_estimate(body, event, a, b, ga < 0.0);
+    const crossing_guess guess = crossing_estimate(body, event, a, at_a, b, at_b, ga < 0.0);
     if (guess.fraction > a && guess.fraction < b && guess.rate != 0.0) {
         double x0 = guess.fraction;
         double g0 = height_above(body, event, x0);
@@ -488,7 +491,8 @@ horizon_crossings crossings_of(const body_day& body, const span_edges& edges, da
         }
         day_event_result& event = up ? out.rise : out.set;
         if (event.status == event_status::ok && !every_crossing) continue;
-        const double f = crossing(body, altitude, edge[i], edge[i + 1], g[i], g[i + 1]);
+        const double f = crossing(body, altitude, edge[i], edges.place[i], edge[i + 1],
+                                  edges.place[i + 1], g[i], g[i + 1]);
         out.time_above += up ? edge[i + 1] - f : f - edge[i];
         if (event.status == event_status::ok || !(f >= lo && f < hi)) continue;  // hi: next date
         if (what == wanted::time_above) {
