@@ -5,6 +5,7 @@
 
 #include "math/angles.h"
 #include "math/polynomial_trig.h"
+#include "math/vector_clones.h"
 #include "time/epochs.h"
 
 namespace tsukihi {
@@ -101,6 +102,7 @@ constexpr indexed_steps kSteps = index_steps();
 // the first kElpLongitudeNodes). The products round at a few parts in 1e16 each, along chains
 // of at most some 50 of them: over 1901-2099 the position stays within 2e-8" and 3e-8 km of one
 // sine per term of the same table.
+TSUKIHI_VECTOR_CLONES
 void combinations(double t, int count, rotation* nodes) {
     double angle[kElpArgumentCount], sine[kElpArgumentCount], cosine[kElpArgumentCount];
     for (int j = 0; j < kElpArgumentCount; ++j) {
@@ -167,6 +169,7 @@ double longitude_of_date(double t, double periodic) {
 // Each node's angle changes at the rate of its combination of the arguments' rates: over one step
 // of the spread (below) by `turn`, radians, summed along the tree as the angles are, for the
 // first `count` nodes.
+TSUKIHI_VECTOR_CLONES
 void step_angles(double t, double step_centuries, int count, double* turn) {
     double argument_step[kElpArgumentCount];
     for (int j = 0; j < kElpArgumentCount; ++j) {
@@ -188,6 +191,7 @@ void step_angles(double t, double step_centuries, int count, double* turn) {
 // day, 1e-6" for the largest terms (sigma under 0.06) and, summed over the fast combinations
 // (sigma up to 0.5, amplitudes of a few arcseconds at most), under 0.002". Each power of t is
 // summed on its own and joined with the powers of the instant's own t.
+TSUKIHI_VECTOR_CLONES
 void sum_spread(const elp_term* terms, const unsigned short (&end)[4],
                 const unsigned short (&taken)[4], const rotation* nodes, const double* turn,
                 double t, double step_centuries, double out[5]) {

@@ -1,13 +1,8 @@
 #include "math/polynomial_trig.h"
 
-namespace tsukihi {
+#include "math/vector_clones.h"
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && \
-    !defined(TSUKIHI_COUNT_TRIG)
-#define TSUKIHI_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define TSUKIHI_VECTOR_CLONES
-#endif
+namespace tsukihi {
 
 TSUKIHI_VECTOR_CLONES
 void sincos_radians(const double* x, int n, double* sine, double* cosine) {
