@@ -1,8 +1,9 @@
 // How far the reentrant day of one build of the library moves from another's: every step-th date
 // of 1901-2099 at 100 places (six fixed ones, from Tokyo to McMurdo, and 94 drawn evenly over the
 // sphere with a fixed seed), each on the UTC offset of its longitude, the whole struct filled in.
-// Prints the largest change of each event's hour (seconds) with where it happened, and how many
-// statuses, terms or phases differ. Built and run by hand, for a change that moves results:
+// Prints the largest change of each event's hour (seconds) with where it happened, of the events'
+// azimuths and altitudes (degrees), and how many statuses, terms or phases differ. Built and run by
+// hand, for a change that moves results:
 //
 //   cc -O2 -Iinclude bench/day_changes.c -ldl -lm -o /tmp/day_changes
 //   /tmp/day_changes OLD/libtsukihi.so NEW/libtsukihi.so 29
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     day_fn fa = (day_fn)dlsym(a, "tsukihi_compute_day"),
            fb = (day_fn)dlsym(b, "tsukihi_compute_day");
     double worst[8] = {0}, worst_below_60[8] = {0}, worst_tw[6] = {0}, age = 0, lit = 0, term = 0,
-           phase = 0, len = 0;
+           angle = 0, phase = 0, len = 0;
     long status_diff = 0, n = 0;
     char where[8][96] = {{0}};
     srand(7);
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
                 }
                 if (x.events[e].status) continue;
                 double dd = fabs(x.events[e].hours - z.events[e].hours) * 3600;
+                double da = fabs(x.events[e].angle - z.events[e].angle);
+                if (da > 180.0) da = 360.0 - da;
+                if (da > angle) angle = da;
                 if (fabs(lat) < 60.0 && dd > worst_below_60[e]) worst_below_60[e] = dd;
                 if (dd > worst[e]) {
                     worst[e] = dd;
@@ -84,6 +88,9 @@ int main(int argc, char** argv) {
                 }
                 if (x.twilights[e].status) continue;
                 double dd = fabs(x.twilights[e].hours - z.twilights[e].hours) * 3600;
+                double da = fabs(x.twilights[e].angle - z.twilights[e].angle);
+                if (da > 180.0) da = 360.0 - da;
+                if (da > angle) angle = da;
                 if (dd > worst_tw[e]) worst_tw[e] = dd;
             }
             age = fmax(age, fabs(x.moon_age - z.moon_age));
@@ -104,7 +111,7 @@ int main(int argc, char** argv) {
     }
     printf(
         "twilights     %9.2e %9.2e %9.2e %9.2e %9.2e %9.2e s\nday length %.2e s, moon age %.2e d, "
-        "illuminated %.2e, term %.2e s, phase %.2e s\n",
+        "illuminated %.2e, term %.2e s, phase %.2e s\nevents' and twilights' angles %.2e degrees\n",
         worst_tw[0], worst_tw[1], worst_tw[2], worst_tw[3], worst_tw[4], worst_tw[5], len, age, lit,
-        term, phase);
+        term, phase, angle);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "constants.h"
 #include "ephemeris/coordinates.h"
@@ -96,15 +97,18 @@ local_vector local_of(const sky_place& p, double hour_angle, const geocentric_ob
     return {x, y, z, x * o.phi.cosine + z * o.phi.sine};
 }
 
+// Degrees from north through east.
+double azimuth_of(const local_vector& v, const geocentric_observer& o) {
+    const double north = v.z * o.phi.cosine - v.x * o.phi.sine;
+    const double azimuth = std::atan2(v.y, north) * kRadToDeg;
+    return azimuth < 0.0 ? azimuth + 360.0 : azimuth;
+}
+
 horizontal topocentric(const sky_place& p, double hour_angle, const geocentric_observer& o,
                        bool with_azimuth) {
     const local_vector v = local_of(p, hour_angle, o);
     const double altitude = std::asin(v.sine_altitude()) * kRadToDeg;
-    if (!with_azimuth) return {altitude, 0.0};
-    const double north = v.z * o.phi.cosine - v.x * o.phi.sine;
-    double azimuth = std::atan2(v.y, north) * kRadToDeg;
-    if (azimuth < 0.0) azimuth += 360.0;
-    return {altitude, azimuth};
+    return {altitude, with_azimuth ? azimuth_of(v, o) : 0.0};
 }
 
 // The ecliptic place of date (apparent longitude, latitude, distance in equatorial radii) on
@@ -301,12 +305,19 @@ struct event_altitude {
     }
 };
 
-// Where the body stands relative to an event's altitude at a fraction of the date: the sine of
-// its altitude less that of the event's, positive above it. The sines order the instants as the
-// altitudes do, and spare an arcsine at each.
-double height_above(const body_day& body, const event_altitude& event, double f) {
+// The body at a fraction f of the date as the observer sees it, and where it stands relative to
+// an event's altitude: the sine of its altitude less that of the event's, positive above it.
+// The sines order the instants as the altitudes do, and spare an arcsine at each.
+struct sighting {
+    double f;
+    local_vector seen;
+    double height;  // sine of the altitude less the event's
+};
+
+sighting sight(const body_day& body, const event_altitude& event, double f) {
     const sky_place p = place_at(body.track, f);
-    return local_of(p, body.hour_angle(f, p), body.where).sine_altitude() - event.sine_at(p);
+    const local_vector v = local_of(p, body.hour_angle(f, p), body.where);
+    return {f, v, v.sine_altitude() - event.sine_at(p)};
 }
 
 // Where the crossing of the event's altitude between a and b should lie, and how fast the sine of
@@ -371,8 +382,17 @@ crossing_guess crossing_estimate(const body_day& body, const event_altitude& eve
 // it, to 0.1 ms: secant steps from the estimate of the hour angle (the first at its rate), while
 // they stay within the bracket, which every evaluation narrows; failing that, the Illinois
 // variant of false position on what is left of the bracket.
-double crossing(const body_day& body, const event_altitude& event, double a, const sky_place& at_a,
-                double b, const sky_place& at_b, double ga, double gb) {
+// The crossing, and the body as it was last seen on the way: where that was within 2e-9 day
+// (0.2 ms) of the crossing, its azimuth serves the event's, without another position (it moves
+// by under 4e-7 degree in that time, bench/day_changes.c over 1901-2099).
+struct solved_crossing {
+    double f;
+    sighting last;
+};
+
+solved_crossing crossing(const body_day& body, const event_altitude& event, double a,
+                         const sky_place& at_a, double b, const sky_place& at_b, double ga,
+                         double gb) {
     const auto narrow = [&](double f, double g) {
         if ((g < 0.0) == (ga < 0.0)) {
             a = f;
@@ -382,22 +402,25 @@ double crossing(const body_day& body, const event_altitude& event, double a, con
             gb = g;
         }
     };
+    sighting last{std::numeric_limits<double>::quiet_NaN(), {}, 0.0};
     const crossing_guess guess = crossing_estimate(body, event, a, at_a, b, at_b, ga < 0.0);
     if (guess.fraction > a && guess.fraction < b && guess.rate != 0.0) {
-        double x0 = guess.fraction;
-        double g0 = height_above(body, event, x0);
-        if (g0 == 0.0) return x0;
+        last = sight(body, event, guess.fraction);
+        double x0 = last.f;
+        double g0 = last.height;
+        if (g0 == 0.0) return {x0, last};
         narrow(x0, g0);
         double x1 = x0 - g0 / guess.rate;
         // A step under 1e-9 day (0.1 ms) is taken as the last: the secant's error after it is
         // smaller still.
-        if (std::fabs(x1 - x0) < 1e-9 && x1 > a && x1 < b) return x1;
+        if (std::fabs(x1 - x0) < 1e-9 && x1 > a && x1 < b) return {x1, last};
         for (int i = 0; i < 6 && x1 > a && x1 < b; ++i) {
-            const double g1 = height_above(body, event, x1);
-            if (g1 == 0.0) return x1;
+            last = sight(body, event, x1);
+            const double g1 = last.height;
+            if (g1 == 0.0) return {x1, last};
             narrow(x1, g1);
             const double next = x1 - g1 * (x1 - x0) / (g1 - g0);
-            if (std::fabs(next - x1) < 1e-9 && next > a && next < b) return next;
+            if (std::fabs(next - x1) < 1e-9 && next > a && next < b) return {next, last};
             x0 = x1;
             g0 = g1;
             x1 = next;
@@ -406,9 +429,10 @@ double crossing(const body_day& body, const event_altitude& event, double a, con
     int side = 0;
     double previous = a;
     for (int i = 0; i < 100 && b - a > 1e-9; ++i) {
-        const double f = (a * gb - b * ga) / (gb - ga);
-        const double g = height_above(body, event, f);
-        if (g == 0.0 || std::fabs(f - previous) < 1e-9) return f;
+        last = sight(body, event, (a * gb - b * ga) / (gb - ga));
+        const double f = last.f;
+        const double g = last.height;
+        if (g == 0.0 || std::fabs(f - previous) < 1e-9) return {f, last};
         previous = f;
         if ((g < 0.0) == (ga < 0.0)) {
             a = f;
@@ -422,7 +446,7 @@ double crossing(const body_day& body, const event_altitude& event, double a, con
             side = 1;
         }
     }
-    return (a * gb - b * ga) / (gb - ga);
+    return {(a * gb - b * ga) / (gb - ga), last};
 }
 
 // The ends of a span and its meridian passages, which split it into arcs on which the body's
@@ -491,15 +515,19 @@ horizon_crossings crossings_of(const body_day& body, const span_edges& edges, da
         }
         day_event_result& event = up ? out.rise : out.set;
         if (event.status == event_status::ok && !every_crossing) continue;
-        const double f = crossing(body, altitude, edge[i], edges.place[i], edge[i + 1],
-                                  edges.place[i + 1], g[i], g[i + 1]);
+        const solved_crossing solved = crossing(body, altitude, edge[i], edges.place[i],
+                                                edge[i + 1], edges.place[i + 1], g[i], g[i + 1]);
+        const double f = solved.f;
         out.time_above += up ? edge[i + 1] - f : f - edge[i];
         if (event.status == event_status::ok || !(f >= lo && f < hi)) continue;  // hi: next date
         if (what == wanted::time_above) {
             event.status = event_status::ok;
             continue;
         }
-        event = {event_status::ok, (f - lo) * 24.0, body.seen(f, true).azimuth};
+        const double azimuth = std::fabs(solved.last.f - f) < 2e-9
+                                   ? azimuth_of(solved.last.seen, body.where)
+                                   : body.seen(f, true).azimuth;
+        event = {event_status::ok, (f - lo) * 24.0, azimuth};
     }
     return out;
 }
