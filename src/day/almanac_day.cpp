@@ -219,6 +219,17 @@ sky_place place_at(const body_track& track, double f) {
     return p;
 }
 
+// The right ascension of place_at alone, the same value, for the meridian passages' searches.
+double right_ascension_at(const body_track& track, double f) {
+    const int last = track.nodes - 1;
+    double right_ascension = track.coefficient[last].right_ascension;
+    for (int i = last - 1; i >= 0; --i) {
+        right_ascension =
+            track.coefficient[i].right_ascension + (f - track.fraction[i]) * right_ascension;
+    }
+    return right_ascension;
+}
+
 // One body over one date for one observer: its hour angle, counted on without reduction (so
 // that it rises steadily, by about 348 degrees a day for the Moon and 360 for the Sun), and its
 // topocentric altitude and azimuth.
@@ -231,7 +242,9 @@ struct body_day {
     double hour_angle(double f, const sky_place& p) const {
         return sidereal_at_noon + (f - 0.5) * kSiderealDegreesPerDay - p.right_ascension;
     }
-    double hour_angle(double f) const { return hour_angle(f, place_at(track, f)); }
+    double hour_angle(double f) const {
+        return sidereal_at_noon + (f - 0.5) * kSiderealDegreesPerDay - right_ascension_at(track, f);
+    }
     horizontal seen(double f, bool with_azimuth) const {
         const sky_place p = place_at(track, f);
         return topocentric(p, hour_angle(f, p), where, with_azimuth);
