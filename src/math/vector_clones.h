@@ -5,8 +5,10 @@
 // make the same operations in the same order and give the same results, bit for bit.
 #pragma once
 
+// A build with TSUKIHI_NO_VECTOR_CLONES defined has the baseline build alone (as do the
+// benchmark's counting build and every other platform), for comparing the two.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && \
-    !defined(TSUKIHI_COUNT_TRIG)
+    !defined(TSUKIHI_COUNT_TRIG) && !defined(TSUKIHI_NO_VECTOR_CLONES)
 #define TSUKIHI_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define TSUKIHI_VECTOR_CLONES
