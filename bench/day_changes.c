@@ -16,6 +16,21 @@
 typedef int32_t (*day_fn)(double, double, double, int32_t, int32_t, int32_t, double, tsukihi_day*);
 static const char* names[] = {"sunrise", "sunset",   "sun transit", "dawn",
                               "dusk",    "moonrise", "moonset",     "moon transit"};
+// The change of one event's hour in seconds, its angle's change folded into *angle; -1 where
+// the statuses differ (counted in *status_diff), 0 where neither is an instant.
+static double event_change(const tsukihi_event* x, const tsukihi_event* z, long* status_diff,
+                           double* angle) {
+    if (x->status != z->status) {
+        ++*status_diff;
+        return -1.0;
+    }
+    if (x->status) return 0.0;
+    double da = fabs(x->angle - z->angle);
+    if (da > 180.0) da = 360.0 - da;
+    if (da > *angle) *angle = da;
+    return fabs(x->hours - z->hours) * 3600;
+}
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         fprintf(stderr, "usage: %s OLD.so NEW.so STEP\n", argv[0]);
@@ -66,15 +81,7 @@ int main(int argc, char** argv) {
             fb(lat, lon, 0, y, m, (int)d + 1, off, &z);
             n++;
             for (int e = 0; e < 8; e++) {
-                if (x.events[e].status != z.events[e].status) {
-                    status_diff++;
-                    continue;
-                }
-                if (x.events[e].status) continue;
-                double dd = fabs(x.events[e].hours - z.events[e].hours) * 3600;
-                double da = fabs(x.events[e].angle - z.events[e].angle);
-                if (da > 180.0) da = 360.0 - da;
-                if (da > angle) angle = da;
+                double dd = event_change(&x.events[e], &z.events[e], &status_diff, &angle);
                 if (fabs(lat) < 60.0 && dd > worst_below_60[e]) worst_below_60[e] = dd;
                 if (dd > worst[e]) {
                     worst[e] = dd;
@@ -82,15 +89,7 @@ int main(int argc, char** argv) {
                 }
             }
             for (int e = 0; e < 6; e++) {
-                if (x.twilights[e].status != z.twilights[e].status) {
-                    status_diff++;
-                    continue;
-                }
-                if (x.twilights[e].status) continue;
-                double dd = fabs(x.twilights[e].hours - z.twilights[e].hours) * 3600;
-                double da = fabs(x.twilights[e].angle - z.twilights[e].angle);
-                if (da > 180.0) da = 360.0 - da;
-                if (da > angle) angle = da;
+                double dd = event_change(&x.twilights[e], &z.twilights[e], &status_diff, &angle);
                 if (dd > worst_tw[e]) worst_tw[e] = dd;
             }
             age = fmax(age, fabs(x.moon_age - z.moon_age));
