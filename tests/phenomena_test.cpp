@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "tsukihi.h"
 
@@ -158,49 +159,50 @@ TEST(MoonPhase, AtAnInstant) {
 
 }  // namespace
 
-TEST(DayResult, EveryPhaseOf1901To2099AsTheYearListsHaveIt) {
+namespace {
+
+// Each phenomenon of a year list over 1901-2099 (on three clocks in turn) against the reentrant
+// day of its date at 35 N 135 E: the day has the same one (its field `which`), and *worst takes
+// the largest difference of the hours (field `hours`).
+using year_list = int32_t (*)(int32_t, double, tsukihi_phenomenon*, int32_t, int32_t*);
+
+void every_one_as_the_days_have_it(year_list list, int32_t capacity, int32_t tsukihi_day::*which,
+                                   double tsukihi_day::*hours, double* worst) {
     const double offsets[] = {9.0, 0.0, -5.0};
-    tsukihi_phenomenon phases[TSUKIHI_MAX_PHASES_PER_YEAR];
-    double worst = 0.0;
+    std::vector<tsukihi_phenomenon> listed(static_cast<std::size_t>(capacity));
+    *worst = 0.0;
     for (int32_t year = TSUKIHI_MIN_YEAR; year <= TSUKIHI_MAX_YEAR; ++year) {
         const double offset = offsets[year % 3];
         int32_t n = 0;
-        ASSERT_EQ(tsukihi_year_phases(year, offset, phases, TSUKIHI_MAX_PHASES_PER_YEAR, &n),
-                  TSUKIHI_OK);
+        ASSERT_EQ(list(year, offset, listed.data(), capacity, &n), TSUKIHI_OK);
         for (int32_t i = 0; i < n; ++i) {
-            const tsukihi_instant& when = phases[i].when;
+            const tsukihi_instant& when = listed[i].when;
             tsukihi_day d{};
             d.size = sizeof d;
             ASSERT_EQ(
                 tsukihi_compute_day(35.0, 135.0, 0.0, when.year, when.month, when.day, offset, &d),
                 TSUKIHI_OK);
-            ASSERT_EQ(d.phase, phases[i].what) << when.year << "-" << when.month << "-" << when.day;
-            worst = std::max(worst, std::fabs(d.phase_hours - when.hours));
+            ASSERT_EQ(d.*which, listed[i].what)
+                << when.year << "-" << when.month << "-" << when.day;
+            *worst = std::max(*worst, std::fabs(d.*hours - when.hours));
         }
     }
+}
+
+}  // namespace
+
+TEST(DayResult, EveryPhaseOf1901To2099AsTheYearListsHaveIt) {
+    double worst = 0.0;
+    every_one_as_the_days_have_it(tsukihi_year_phases, TSUKIHI_MAX_PHASES_PER_YEAR,
+                                  &tsukihi_day::phase, &tsukihi_day::phase_hours, &worst);
     EXPECT_LT(worst, kPhaseTolerance);
 }
 
 // The term of a date against the year lists' over 1901-2099: the same boundary on the same date,
 // within 5 ms (the day holds ΔT at its midnight; the year lists take it at the instant).
 TEST(DayResult, EveryTermOf1901To2099AsTheYearListsHaveIt) {
-    const double offsets[] = {9.0, 0.0, -5.0};
-    tsukihi_phenomenon terms[TSUKIHI_TERMS_PER_YEAR];
     double worst = 0.0;
-    for (int32_t year = TSUKIHI_MIN_YEAR; year <= TSUKIHI_MAX_YEAR; ++year) {
-        const double offset = offsets[year % 3];
-        int32_t n = 0;
-        ASSERT_EQ(tsukihi_year_terms(year, offset, terms, TSUKIHI_TERMS_PER_YEAR, &n), TSUKIHI_OK);
-        for (int32_t i = 0; i < n; ++i) {
-            const tsukihi_instant& when = terms[i].when;
-            tsukihi_day d{};
-            d.size = sizeof d;
-            ASSERT_EQ(
-                tsukihi_compute_day(35.0, 135.0, 0.0, when.year, when.month, when.day, offset, &d),
-                TSUKIHI_OK);
-            ASSERT_EQ(d.term, terms[i].what) << when.year << "-" << when.month << "-" << when.day;
-            worst = std::max(worst, std::fabs(d.term_hours - when.hours));
-        }
-    }
+    every_one_as_the_days_have_it(tsukihi_year_terms, TSUKIHI_TERMS_PER_YEAR, &tsukihi_day::term,
+                                  &tsukihi_day::term_hours, &worst);
     EXPECT_LT(worst * 3600.0, 0.005);
 }
