@@ -182,7 +182,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     lat, lon, height, year, month, day, offset);
                 if (!problem.empty()) fail(problem);
                 // A short run of dates from there: each entry the single day of its date.
-                const std::int32_t count = any_int(in, 0, 4);
+                // A count the library refuses (below 1, above its most), or one the four entries
+                // below hold: never a count that promises entries the array does not have.
+                std::int32_t count = any_int(in, 0, 4);
+                if (count > 4 && count <= TSUKIHI_MAX_CALENDAR_DAYS) count %= 5;
                 tsukihi_day run[4];
                 for (tsukihi_day& d : run) {
                     std::memset(&d, 0, sizeof d);
