@@ -219,6 +219,28 @@ sky_place place_at(const body_track& track, double f) {
     return p;
 }
 
+// The place and its rate (a day) at f: Horner's scheme on the Newton form and on its derivative.
+struct sky_motion {
+    sky_place place;
+    sky_place rate;
+};
+
+sky_motion motion_at(const body_track& track, double f) {
+    const int last = track.nodes - 1;
+    sky_place p = track.coefficient[last];
+    sky_place d{0.0, 0.0, 0.0};
+    for (int i = last - 1; i >= 0; --i) {
+        const double x = f - track.fraction[i];
+        d.right_ascension = p.right_ascension + x * d.right_ascension;
+        d.declination = p.declination + x * d.declination;
+        d.distance = p.distance + x * d.distance;
+        p.right_ascension = track.coefficient[i].right_ascension + x * p.right_ascension;
+        p.declination = track.coefficient[i].declination + x * p.declination;
+        p.distance = track.coefficient[i].distance + x * p.distance;
+    }
+    return {p, d};
+}
+
 // The right ascension of place_at alone, the same value, for the meridian passages' searches.
 double right_ascension_at(const body_track& track, double f) {
     const int last = track.nodes - 1;
@@ -327,29 +349,70 @@ struct sighting {
     double height;  // sine of the altitude less the event's
 };
 
-sighting sight(const body_day& body, const event_altitude& event, double f) {
-    const sky_place p = place_at(body.track, f);
-    const local_vector v = local_of(p, body.hour_angle(f, p), body.where);
-    return {f, v, v.sine_altitude() - event.sine_at(p)};
+// A sighting for Newton's method: also the rates (a day) of the local vector and of the sine of
+// the altitude, from the track's rates, and a bound on the second derivative of that sine.
+struct moving_sighting {
+    sighting at;
+    double dx, dy, dz;  // the local vector's rate
+    double slope;       // d(sine of the altitude)/df; the event's altitude held (the Sun's limb
+                        // moves by 1e-8 degree a day)
+    double curvature;   // at least |d2(sine of the altitude)/df2| over the step
+};
+
+moving_sighting sight_moving(const body_day& body, const event_altitude& event, double f) {
+    const sky_motion m = motion_at(body.track, f);
+    const sky_place& p = m.place;
+    const sine_cosine d = sincos_degrees(p.declination);
+    const sine_cosine h = sincos_degrees(body.hour_angle(f, p));
+    const geocentric_observer& o = body.where;
+    const double r = p.distance;
+    const double x = r * d.cosine * h.cosine - o.rho_cos;
+    const double y = -r * d.cosine * h.sine;
+    const double z = r * d.sine - o.rho_sin;
+    const local_vector v{x, y, z, x * o.phi.cosine + z * o.phi.sine};
+    // Radians a day of the hour angle and the declination, and the distance's rate.
+    const double turn = (kSiderealDegreesPerDay - m.rate.right_ascension) * kDegToRad;
+    const double climb = m.rate.declination * kDegToRad;
+    const double recede = m.rate.distance;
+    const double dx = recede * d.cosine * h.cosine - r * d.sine * h.cosine * climb -
+                      r * d.cosine * h.sine * turn;
+    const double dy = -recede * d.cosine * h.sine + r * d.sine * h.sine * climb -
+                      r * d.cosine * h.cosine * turn;
+    const double dz = recede * d.sine + r * d.cosine * climb;
+    const double length = std::sqrt(x * x + y * y + z * z);
+    const double sine = v.up / length;
+    const double slope =
+        ((dx * o.phi.cosine + dz * o.phi.sine) - sine * (x * dx + y * dy + z * dz) / length) /
+        length;
+    // The direction turns about the pole at `turn`: its altitude's sine curves by turn^2
+    // cos(phi) cos(delta) at most; the declination's motion and the Moon's parallax add a few
+    // hundredths of turn^2, which the tenth added covers.
+    const double curvature = turn * turn * (o.phi.cosine * d.cosine + 0.1);
+    return {{f, v, sine - event.sine_at(p)}, dx, dy, dz, slope, curvature};
 }
 
-// Where the crossing of the event's altitude between a and b should lie, and how fast the sine of
-// the body's altitude changes there (a day), from the hour angle at which the body, at its place
-// in the middle of the arc, reaches that altitude (its horizontal parallax added, as on the
+// The azimuth at f + step from a moving sighting at f: its rate times the step (the step is
+// under some 1e-5 day, where the rate's own change leaves under 1e-7 degree).
+double azimuth_after(const moving_sighting& s, const geocentric_observer& o, double step) {
+    const local_vector& v = s.at.seen;
+    const double north = v.z * o.phi.cosine - v.x * o.phi.sine;
+    const double north_rate = s.dz * o.phi.cosine - s.dx * o.phi.sine;
+    const double rate = (north * s.dy - v.y * north_rate) / (north * north + v.y * v.y);
+    const double azimuth = (std::atan2(v.y, north) + rate * step) * kRadToDeg;
+    return azimuth < 0.0 ? azimuth + 360.0 : (azimuth >= 360.0 ? azimuth - 360.0 : azimuth);
+}
+
+// Where the crossing of the event's altitude between a and b should lie, from the hour angle at
+// which the body, at its place in the middle of the arc, reaches that altitude (its horizontal parallax added, as on the
 // horizon); then again with its declination at that first estimate, the half-arc moved by one
 // Newton step on its cosine from the first (the event's altitude held: the parallax and the
 // limb move by under 0.1" in the minutes between). The body's motion over the arc leaves the
 // first within some minutes of the crossing for the Sun and within half an hour for the Moon;
 // the second leaves the parallax's dependence on the altitude and the flattening, under a
-// second for the Sun and some tens of seconds for the Moon. A fraction outside (a, b) where the
-// body does not reach the altitude there. at_a and at_b are the body's places at a and b.
-struct crossing_guess {
-    double fraction;
-    double rate;
-};
-
-crossing_guess crossing_estimate(const body_day& body, const event_altitude& event, double a,
-                                 const sky_place& at_a, double b, const sky_place& at_b, bool up) {
+// second for the Sun and some tens of seconds for the Moon. a where the body does not reach the
+// altitude there. at_a and at_b are the body's places at a and b.
+double crossing_estimate(const body_day& body, const event_altitude& event, double a,
+                         const sky_place& at_a, double b, const sky_place& at_b, bool up) {
     const sine_cosine phi = body.where.phi;
     const double start = body.hour_angle(a, at_a);
     const double end = body.hour_angle(b, at_b);
@@ -363,22 +426,19 @@ crossing_guess crossing_estimate(const body_day& body, const event_altitude& eve
         sincos_degrees(target_altitude_of(event.target, p, event.dip) + parallax).sine;
     const sine_cosine delta = sincos_degrees(p.declination);
     const double c = (sine_altitude - delta.sine * phi.sine) / (delta.cosine * phi.cosine);
-    if (!(c > -1.0 && c < 1.0)) return {a, 0.0};
+    if (!(c > -1.0 && c < 1.0)) return a;
     const double h0 = std::acos(c);  // radians
     // The hour angle of the crossing, -h0 rising and h0 setting, taken in [start, start + 360).
     double angle = direction * h0 * kRadToDeg;
     angle += 360.0 * std::ceil((start - angle) / 360.0);
-    if (angle > end) return {a, 0.0};
+    if (angle > end) return a;
     const double f = a + (angle - start) / turn_rate;
-    if (!(f > a && f < b)) return {a, 0.0};
-    // d(sin altitude)/d(hour angle) = -cos(phi) cos(delta) sin(H), H in radians.
+    if (!(f > a && f < b)) return a;
     const double sine_h0 = std::sqrt(1.0 - c * c);
-    const crossing_guess first = {
-        f, -phi.cosine * delta.cosine * direction * sine_h0 * kDegToRad * turn_rate};
     const sky_place q = place_at(body.track, f);
     const sine_cosine delta2 = sincos_degrees(q.declination);
     const double c2 = (sine_altitude - delta2.sine * phi.sine) / (delta2.cosine * phi.cosine);
-    if (!(c2 > -1.0 && c2 < 1.0)) return first;
+    if (!(c2 > -1.0 && c2 < 1.0)) return f;
     // Where the body grazes the altitude (the half-arc within 6 degrees of 0 or 180), the arc
     // cosine itself.
     const double h2 = sine_h0 > 0.1 ? h0 + (c - c2) / sine_h0 : std::acos(c2);
@@ -386,21 +446,19 @@ crossing_guess crossing_estimate(const body_day& body, const event_altitude& eve
     double angle2 = direction * h2 * kRadToDeg;
     angle2 += 360.0 * std::round((here - angle2) / 360.0);
     const double next = f + (angle2 - here) / turn_rate;
-    if (!(next > a && next < b)) return first;
-    const double sine_h2 = std::sqrt(1.0 - c2 * c2);
-    return {next, -phi.cosine * delta2.cosine * direction * sine_h2 * kDegToRad * turn_rate};
+    return next > a && next < b ? next : f;
 }
 
 // The crossing of the event's altitude between a and b, where the body is on different sides of
-// it, to 0.1 ms: secant steps from the estimate of the hour angle (the first at its rate), while
-// they stay within the bracket, which every evaluation narrows; failing that, the Illinois
-// variant of false position on what is left of the bracket.
-// The crossing, and the body as it was last seen on the way: where that was within 2e-9 day
-// (0.2 ms) of the crossing, its azimuth serves the event's, without another position (it moves
-// by under 4e-7 degree in that time, bench/day_changes.c over 1901-2099).
+// it, to 0.1 ms: Newton's steps from the estimate of the hour angle, on the sine of the altitude
+// and its rate from the track, while they stay within the bracket, which every evaluation
+// narrows; a step is the last where half the curvature's bound over the rate, times the step
+// squared, is under 1e-10 day (what Newton's method leaves after it). Failing that, the Illinois
+// variant of false position on what is left of the bracket. The crossing, and the last sighting
+// of the body on the way, from which the event's azimuth follows.
 struct solved_crossing {
     double f;
-    sighting last;
+    moving_sighting last;
 };
 
 solved_crossing crossing(const body_day& body, const event_altitude& event, double a,
@@ -415,36 +473,27 @@ solved_crossing crossing(const body_day& body, const event_altitude& event, doub
             gb = g;
         }
     };
-    sighting last{std::numeric_limits<double>::quiet_NaN(), {}, 0.0};
-    const crossing_guess guess = crossing_estimate(body, event, a, at_a, b, at_b, ga < 0.0);
-    if (guess.fraction > a && guess.fraction < b && guess.rate != 0.0) {
-        last = sight(body, event, guess.fraction);
-        double x0 = last.f;
-        double g0 = last.height;
-        if (g0 == 0.0) return {x0, last};
-        narrow(x0, g0);
-        double x1 = x0 - g0 / guess.rate;
-        // A step under 1e-9 day (0.1 ms) is taken as the last: the secant's error after it is
-        // smaller still.
-        if (std::fabs(x1 - x0) < 1e-9 && x1 > a && x1 < b) return {x1, last};
-        for (int i = 0; i < 6 && x1 > a && x1 < b; ++i) {
-            last = sight(body, event, x1);
-            const double g1 = last.height;
-            if (g1 == 0.0) return {x1, last};
-            narrow(x1, g1);
-            const double next = x1 - g1 * (x1 - x0) / (g1 - g0);
-            if (std::fabs(next - x1) < 1e-9 && next > a && next < b) return {next, last};
-            x0 = x1;
-            g0 = g1;
-            x1 = next;
+    moving_sighting last{};
+    last.at.f = std::numeric_limits<double>::quiet_NaN();
+    double x = crossing_estimate(body, event, a, at_a, b, at_b, ga < 0.0);
+    for (int i = 0; i < 6 && x > a && x < b; ++i) {
+        last = sight_moving(body, event, x);
+        const double g = last.at.height;
+        if (g == 0.0) return {x, last};
+        narrow(x, g);
+        const double step = -g / last.slope;
+        if (!std::isfinite(step)) break;
+        x += step;
+        if (x > a && x < b && last.curvature * step * step < 2e-10 * std::fabs(last.slope)) {
+            return {x, last};
         }
     }
     int side = 0;
     double previous = a;
     for (int i = 0; i < 100 && b - a > 1e-9; ++i) {
-        last = sight(body, event, (a * gb - b * ga) / (gb - ga));
-        const double f = last.f;
-        const double g = last.height;
+        last = sight_moving(body, event, (a * gb - b * ga) / (gb - ga));
+        const double f = last.at.f;
+        const double g = last.at.height;
         if (g == 0.0 || std::fabs(f - previous) < 1e-9) return {f, last};
         previous = f;
         if ((g < 0.0) == (ga < 0.0)) {
@@ -537,8 +586,8 @@ horizon_crossings crossings_of(const body_day& body, const span_edges& edges, da
             event.status = event_status::ok;
             continue;
         }
-        const double azimuth = std::fabs(solved.last.f - f) < 2e-9
-                                   ? azimuth_of(solved.last.seen, body.where)
+        const double azimuth = std::fabs(solved.last.at.f - f) < 2e-5
+                                   ? azimuth_after(solved.last, body.where, f - solved.last.at.f)
                                    : body.seen(f, true).azimuth;
         event = {event_status::ok, (f - lo) * 24.0, azimuth};
     }
