@@ -15,7 +15,6 @@
 #include "ephemeris/vsop87_earth.h"
 #include "geometry/horizon.h"
 #include "geometry/phase.h"
-#include "instants/instants.h"
 #include "math/angles.h"
 #include "math/polynomial_trig.h"
 #include "names/term_names.h"
@@ -374,10 +373,10 @@ moving_sighting sight_moving(const body_day& body, const event_altitude& event, 
     const double turn = (kSiderealDegreesPerDay - m.rate.right_ascension) * kDegToRad;
     const double climb = m.rate.declination * kDegToRad;
     const double recede = m.rate.distance;
-    const double dx = recede * d.cosine * h.cosine - r * d.sine * h.cosine * climb -
-                      r * d.cosine * h.sine * turn;
-    const double dy = -recede * d.cosine * h.sine + r * d.sine * h.sine * climb -
-                      r * d.cosine * h.cosine * turn;
+    const double dx =
+        recede * d.cosine * h.cosine - r * d.sine * h.cosine * climb - r * d.cosine * h.sine * turn;
+    const double dy =
+        -recede * d.cosine * h.sine + r * d.sine * h.sine * climb - r * d.cosine * h.cosine * turn;
     const double dz = recede * d.sine + r * d.cosine * climb;
     const double length = std::sqrt(x * x + y * y + z * z);
     const double sine = v.up / length;
@@ -403,12 +402,12 @@ double azimuth_after(const moving_sighting& s, const geocentric_observer& o, dou
 }
 
 // Where the crossing of the event's altitude between a and b should lie, from the hour angle at
-// which the body, at its place in the middle of the arc, reaches that altitude (its horizontal parallax added, as on the
-// horizon); then again with its declination at that first estimate, the half-arc moved by one
-// Newton step on its cosine from the first (the event's altitude held: the parallax and the
-// limb move by under 0.1" in the minutes between). The body's motion over the arc leaves the
-// first within some minutes of the crossing for the Sun and within half an hour for the Moon;
-// the second leaves the parallax's dependence on the altitude and the flattening, under a
+// which the body, at its place in the middle of the arc, reaches that altitude (its horizontal
+// parallax added, as on the horizon); then again with its declination at that first estimate, the
+// half-arc moved by one Newton step on its cosine from the first (the event's altitude held: the
+// parallax and the limb move by under 0.1" in the minutes between). The body's motion over the arc
+// leaves the first within some minutes of the crossing for the Sun and within half an hour for the
+// Moon; the second leaves the parallax's dependence on the altitude and the flattening, under a
 // second for the Sun and some tens of seconds for the Moon. a where the body does not reach the
 // altitude there. at_a and at_b are the body's places at a and b.
 double crossing_estimate(const body_day& body, const event_altitude& event, double a,
@@ -697,7 +696,11 @@ void principal_phase(const body_track& sun, const body_track& moon, double tt_mi
         f -= step;
         if (std::fabs(step) < 1e-10) break;
     }
-    f -= signed_angle(apparent_elongation(tt_midnight + f) - target) / rate;
+    // The whole theories' elongation there, without the nutation (the same in both longitudes)
+    // and without the Moon's latitude and distance.
+    const double jd_tt = tt_midnight + f;
+    const double whole = moon_apparent_longitude(jd_tt, 0.0) - sun_apparent_longitude(jd_tt, 0.0);
+    f -= signed_angle(whole - target) / rate;
     if (!(f >= 0.0 && f < 1.0)) return;
     day.phase = static_cast<int>(std::fmod(target / 90.0, 4.0));
     day.phase_hours = f * 24.0;

@@ -17,5 +17,7 @@ namespace tsukihi {
 lunar_position moon_apparent(double jd_tt);
 // The same with the nutation in longitude (degrees) at jd_tt given, for a caller that has it.
 lunar_position moon_apparent(double jd_tt, double nutation_longitude);
+// Its longitude alone, the same value: the latitude's and the distance's series are not summed.
+double moon_apparent_longitude(double jd_tt, double nutation_longitude);
 
 }  // namespace tsukihi
