@@ -130,4 +130,43 @@ inline std::string check_reentrant_day(double lat, double lon, double height, in
     return "";
 }
 
+// A date of a run against the single day of the same date: the same weekday, terms and phases;
+// the instants within 2e-6 hour (7 ms) and the angles within 1e-5 degree, what sharing one
+// expansion of each theory between two dates moves them by, and so the day length and its
+// change. The statuses are the same where `statuses` asks it; the fuzzer, on
+// places and dates of every kind, lets an event that grazes its altitude or the date's end
+// appear in one and not the other, and compares the instants where both have them.
+inline std::string check_run_day(const tsukihi_day& run, const tsukihi_day& one, bool statuses) {
+    constexpr double kHours = 2e-6, kDegrees = 1e-5;
+    if (run.size != one.size || run.weekday != one.weekday) return "size or weekday";
+    const auto differ = [&](const tsukihi_event& a, const tsukihi_event& b) {
+        if (a.status != b.status) return statuses;
+        if (a.status != TSUKIHI_STATUS_OK) return false;
+        return !(std::fabs(a.hours - b.hours) <= kHours &&
+                 std::fabs(std::remainder(a.angle - b.angle, 360.0)) <= kDegrees);
+    };
+    for (int k = 0; k < TSUKIHI_EVENT_COUNT; ++k) {
+        if (differ(run.events[k], one.events[k])) return "event " + std::to_string(k);
+    }
+    if (run.term != one.term || run.phase != one.phase) return "term or phase";
+    if (!(std::fabs(run.term_hours - one.term_hours) <= kHours &&
+          std::fabs(run.phase_hours - one.phase_hours) <= kHours)) {
+        return "the term's or the phase's hour";
+    }
+    if (!(std::fabs(run.moon_age - one.moon_age) <= 1e-9 &&
+          std::fabs(run.illuminated - one.illuminated) <= 1e-9)) {
+        return "moon age or illuminated fraction";
+    }
+    if (one.size <= TSUKIHI_DAY_SIZE_V1) return "";
+    for (int k = 0; k < TSUKIHI_TWILIGHT_COUNT; ++k) {
+        if (differ(run.twilights[k], one.twilights[k])) return "twilight " + std::to_string(k);
+    }
+    if (!statuses) return "";
+    if (!(std::fabs(run.day_length - one.day_length) <= 2 * kHours &&
+          std::fabs(run.day_length_change - one.day_length_change) <= 4 * kHours)) {
+        return "day length or its change";
+    }
+    return "";
+}
+
 }  // namespace almanac_properties

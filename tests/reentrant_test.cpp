@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "almanac_properties.h"
 #include "constants.h"
 #include "day/almanac_day.h"
 #include "ephemeris/coordinates.h"
@@ -510,8 +511,8 @@ TEST(ReentrantApi, ThreadsGiveTheSerialResults) {
 
 }  // namespace
 
-// A run shares each lunation's new moon between its dates: a year of them at three places, on
-// three clocks, is still each single day byte for byte.
+// A run shares between its dates: a year of them at three places, on three clocks, is each
+// single day within the run's tolerance.
 TEST(ReentrantApi, AYearOfDatesIsEachDayOfIt) {
     const struct {
         double latitude, longitude, offset;
@@ -530,7 +531,8 @@ TEST(ReentrantApi, AYearOfDatesIsEachDayOfIt) {
             ASSERT_EQ(
                 tsukihi_compute_day(p.latitude, p.longitude, 0.0, 2031, month, day, p.offset, &one),
                 TSUKIHI_OK);
-            ASSERT_EQ(std::memcmp(&one, &run[i], sizeof one), 0) << month << "-" << day;
+            EXPECT_EQ(almanac_properties::check_run_day(run[i], one, true), "")
+                << month << "-" << day;
             static const int32_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
             if (++day > kDays[month - 1]) {
                 day = 1;
@@ -541,7 +543,7 @@ TEST(ReentrantApi, AYearOfDatesIsEachDayOfIt) {
 }
 
 TEST(ReentrantApi, ARunOfDatesIsEachDayOfItAndChecksEverythingFirst) {
-    // 40 dates across the end of 2025, at Tromsø on UTC+1: each the single day, byte for byte.
+    // 40 dates across the end of 2025, at Tromsø on UTC+1: each the single day.
     constexpr int kCount = 40;
     std::vector<tsukihi_day> run(kCount);
     for (tsukihi_day& d : run) d.size = sizeof d;
@@ -556,7 +558,7 @@ TEST(ReentrantApi, ARunOfDatesIsEachDayOfItAndChecksEverythingFirst) {
         ASSERT_EQ(tsukihi_compute_day(69.6492, 18.9553, 10.0, year, day <= 31 ? 12 : 1,
                                       day <= 31 ? day : day - 31, 1.0, &one),
                   TSUKIHI_OK);
-        EXPECT_EQ(std::memcmp(&one, &run[i], sizeof one), 0) << "date " << i;
+        EXPECT_EQ(almanac_properties::check_run_day(run[i], one, true), "") << "date " << i;
     }
 
     // Refused before anything is written: counts out of range, a run past 2099, one struct in
@@ -613,7 +615,12 @@ TEST(ReentrantApi, ARunOfDatesStepsByTheCallersStructSize) {
                                       day <= 28 ? day : day - 28, 9.0,
                                       reinterpret_cast<tsukihi_day*>(one.data())),
                   TSUKIHI_OK);
-        EXPECT_EQ(std::memcmp(one.data(), buffer.data() + i * kOld, kOld), 0) << "entry " << i;
+        tsukihi_day a, b;
+        std::memset(&a, 0, sizeof a);
+        std::memset(&b, 0, sizeof b);
+        std::memcpy(&a, buffer.data() + i * kOld, kOld);
+        std::memcpy(&b, one.data(), kOld);
+        EXPECT_EQ(almanac_properties::check_run_day(a, b, true), "") << "entry " << i;
     }
     for (std::size_t k = kCount * kOld; k < buffer.size(); ++k) ASSERT_EQ(buffer[k], 0xA5) << k;
 }

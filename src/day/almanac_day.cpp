@@ -157,13 +157,11 @@ void newton_form(body_track& track, sky_place* value) {
     for (int i = 0; i < track.nodes; ++i) track.coefficient[i] = value[i];
 }
 
-body_track sun_track_of(const civil_day_frame& frame, const earth_orientation& sky) {
+// The Sun's track over a date from its geometric longitudes and radii at 0h, 12h and 24h.
+body_track sun_track_of(const double geometric[3], const double radius[3], double noon,
+                        const earth_orientation& sky) {
     body_track track{};
     track.nodes = 3;
-    const double noon = frame.k_day + 0.5 + kJ2000;
-    double geometric[3], radius[3];
-    sun_geometric_spread(noon, 0.5, geometric, earth_terms::largest);
-    earth_radius_spread(noon, 0.5, radius);
     const double aberration = sun_aberration(noon, radius[1]);
     sky_place value[kMaxNodes];
     for (int i = 0; i < 3; ++i) {
@@ -180,13 +178,11 @@ body_track sun_track_of(const civil_day_frame& frame, const earth_orientation& s
 // 1.3 s earlier), its longitude referred to the true equinox by the nutation, as moon_apparent
 // takes it. The expansion is taken for a light-time of 384400 km; each node's own light-time
 // moves it by under 0.1 s of the Moon's motion, which its rate between the nodes corrects.
-body_track moon_track_of(const civil_day_frame& frame, const earth_orientation& sky) {
-    constexpr double kMeanLightDays = 384400.0 / kLightKmPerDay;
+constexpr double kMeanLightDays = 384400.0 / kLightKmPerDay;
+
+body_track moon_track_of(const lunar_position moon[5], const earth_orientation& sky) {
     body_track track{};
     track.nodes = 5;
-    lunar_position moon[5];
-    moon_geocentric_spread(frame.k_day + 0.5 + kJ2000 - kMeanLightDays, 0.25, moon,
-                           moon_terms::largest);
     sky_place value[kMaxNodes];
     for (int i = 0; i < 5; ++i) {
         track.fraction[i] = 0.25 * i;
@@ -725,15 +721,27 @@ double moon_age_at(const civil_day_frame& frame, double f) {
     return moon_age_from(tt_days, moon_longitude_series(t) - sun_longitude_series(t), nullptr);
 }
 
-almanac_day compute_almanac_day(const observer& where, const civil_day_frame& frame, bool twilights,
-                                new_moon_memo* memo) {
+namespace {
+
+// The Sun's and the Moon's tracks over one date, with the Earth's orientation at its noon.
+struct date_sky {
+    earth_orientation sky;
+    body_track sun;
+    body_track moon;
+};
+
+earth_orientation orientation_at_noon(const civil_day_frame& frame) {
+    return earth_orientation_at(frame.ut_day + 0.5, frame.k_day + 0.5);
+}
+
+// The day of one date from its tracks.
+almanac_day day_of(const observer& where, const civil_day_frame& frame, const date_sky& tracks,
+                   bool twilights, new_moon_memo* memo) {
     almanac_day day{};
-    const earth_orientation sky = earth_orientation_at(frame.ut_day + 0.5, frame.k_day + 0.5);
-    const double sidereal_at_noon = sky.sidereal_time + where.longitude;
+    const double sidereal_at_noon = tracks.sky.sidereal_time + where.longitude;
     const geocentric_observer place = geocentric_of(where);
 
-    const body_track sun_track = sun_track_of(frame, sky);
-    const body_day sun{sun_track, sidereal_at_noon, place, where.height};
+    const body_day sun{tracks.sun, sidereal_at_noon, place, where.height};
     const passages sun_meridian = passages_of(sun, 0.0, 1.0);
     const span_edges sun_edges = edges_of(sun, sun_meridian, 0.0, 1.0);
     const horizon_crossings sunlight =
@@ -746,8 +754,7 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
     day.events[3] = twilight.rise;
     day.events[4] = twilight.set;
 
-    const body_track moon_track = moon_track_of(frame, sky);
-    const body_day moon{moon_track, sidereal_at_noon, place, where.height};
+    const body_day moon{tracks.moon, sidereal_at_noon, place, where.height};
     const passages moon_meridian = passages_of(moon, 0.0, 1.0);
     const horizon_crossings moonlight = crossings_of(moon, edges_of(moon, moon_meridian, 0.0, 1.0),
                                                      day_target::moon_centre, wanted::events);
@@ -772,17 +779,53 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
         day.day_length_change = (sunlight.time_above - previous.time_above) * 24.0;
     }
 
-    civil_term(sun_track, frame.k_day + kJ2000, day);
+    civil_term(tracks.sun, frame.k_day + kJ2000, day);
     // Noon is the middle node of both tracks: their elongation there picks the lunation.
     day.moon_age = moon_age_from(
         frame.k_day + 0.5,
-        moon_track.longitude[moon_track.nodes / 2] - sun_track.longitude[sun_track.nodes / 2],
+        tracks.moon.longitude[tracks.moon.nodes / 2] - tracks.sun.longitude[tracks.sun.nodes / 2],
         memo);
-    day.phase = -1;
-    day.phase_hours = 0.0;
-    principal_phase(sun_track, moon_track, frame.k_day + kJ2000, day);
-    day.illuminated = illuminated_at(place_at(sun_track, 0.5), place_at(moon_track, 0.5));
+    principal_phase(tracks.sun, tracks.moon, frame.k_day + kJ2000, day);
+    day.illuminated = illuminated_at(place_at(tracks.sun, 0.5), place_at(tracks.moon, 0.5));
     return day;
+}
+
+}  // namespace
+
+almanac_day compute_almanac_day(const observer& where, const civil_day_frame& frame, bool twilights,
+                                new_moon_memo* memo) {
+    date_sky tracks;
+    tracks.sky = orientation_at_noon(frame);
+    const double noon = frame.k_day + 0.5 + kJ2000;
+    double geometric[3], radius[3];
+    sun_geometric_spread(noon, 0.5, geometric, earth_terms::largest);
+    earth_radius_spread(noon, 0.5, radius);
+    tracks.sun = sun_track_of(geometric, radius, noon, tracks.sky);
+    lunar_position moon[5];
+    moon_geocentric_spread(noon - kMeanLightDays, 0.25, moon, moon_terms::largest);
+    tracks.moon = moon_track_of(moon, tracks.sky);
+    return day_of(where, frame, tracks, twilights, memo);
+}
+
+void compute_almanac_pair(const observer& where, const civil_day_frame frames[2],
+                          const bool wanted[2], bool twilights, new_moon_memo* memo,
+                          almanac_day out[2]) {
+    date_sky tracks[2];
+    for (int d = 0; d < 2; ++d) {
+        const civil_day_frame& frame = frames[d];
+        tracks[d].sky = orientation_at_noon(frame);
+        const double noon = frame.k_day + 0.5 + kJ2000;
+        double geometric[3], radius[3];
+        sun_geometric_spread(noon, 0.5, geometric, earth_terms::largest);
+        earth_radius_spread(noon, 0.5, radius);
+        tracks[d].sun = sun_track_of(geometric, radius, noon, tracks[d].sky);
+        lunar_position moon[5];
+        moon_geocentric_spread(noon - kMeanLightDays, 0.25, moon, moon_terms::largest);
+        tracks[d].moon = moon_track_of(moon, tracks[d].sky);
+    }
+    for (int d = 0; d < 2; ++d) {
+        if (wanted[d]) out[d] = day_of(where, frames[d], tracks[d], twilights, memo);
+    }
 }
 
 double direct_height(bool sun, day_target target, const observer& where,

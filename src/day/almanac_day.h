@@ -73,6 +73,14 @@ struct almanac_day {
 almanac_day compute_almanac_day(const observer& where, const civil_day_frame& frame,
                                 bool twilights = false, new_moon_memo* memo = nullptr);
 
+// Two consecutive dates of a run at one place on one clock, frames[0] a date whose day count
+// (civil_day_frame::day) is even: the pair shares one expansion of each theory, so that a date's
+// day is the same in every run that holds it. Only the dates that `wanted` asks for are
+// computed into out; each is its single day (compute_almanac_day) within some milliseconds.
+void compute_almanac_pair(const observer& where, const civil_day_frame frames[2],
+                          const bool wanted[2], bool twilights, new_moon_memo* memo,
+                          almanac_day out[2]);
+
 // The altitudes that the day's events reach, for the body's centre seen from the place, without
 // refraction: the almanac's (the refraction of 35'08" and the dip of the horizon in the target)
 // and the twilights of the rest of the world (the centre 6, 12 and 18 degrees down, with no

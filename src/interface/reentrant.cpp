@@ -150,20 +150,16 @@ void write_position(const sky_position& p, tsukihi_position* result) {
     std::memcpy(result, &out, size);
 }
 
-// The day of a date whose arguments are checked, into result; memo as compute_almanac_day's.
-void fill_day(double latitude, double longitude, double height, int32_t year, int32_t month,
-              int32_t day, double utc_offset_hours, tsukihi_day* result, new_moon_memo* memo) {
-    // The twilights and the day length only for a host whose struct reaches them.
+// The day of a date into result, whose size is checked: the twilights and the day length only
+// for a host whose struct reaches them.
+void fill_day(const almanac_day& a, std::int64_t days, tsukihi_day* result) {
     const bool twilights = result->size > TSUKIHI_DAY_SIZE_V1;
-    const almanac_day a =
-        compute_almanac_day(observer{latitude, longitude, height},
-                            civil_frame(year, month, day, utc_offset_hours), twilights, memo);
     tsukihi_day out;
     std::memset(&out, 0, sizeof out);
     const std::uint32_t size =
         result->size < sizeof out ? result->size : static_cast<std::uint32_t>(sizeof out);
     out.size = size;
-    out.weekday = weekday_from_days(days_from_civil(year, month, day));
+    out.weekday = weekday_from_days(days);
     for (int i = 0; i < kDayEvents; ++i) out.events[i] = public_event(a.events[i]);
     out.term = a.term_degree;
     out.term_hours = a.term_hours;
@@ -191,7 +187,10 @@ int32_t TSUKIHI_CALL tsukihi_compute_day(double latitude, double longitude, doub
     const int32_t code =
         check_day(latitude, longitude, height, year, month, day, utc_offset_hours, result);
     if (code != TSUKIHI_OK) return code;
-    fill_day(latitude, longitude, height, year, month, day, utc_offset_hours, result, nullptr);
+    const civil_day_frame frame = civil_frame(year, month, day, utc_offset_hours);
+    fill_day(compute_almanac_day(observer{latitude, longitude, height}, frame,
+                                 result->size > TSUKIHI_DAY_SIZE_V1),
+             frame.day, result);
     return TSUKIHI_OK;
 }
 
@@ -220,13 +219,27 @@ int32_t TSUKIHI_CALL tsukihi_compute_days(double latitude, double longitude, dou
     for (int32_t i = 1; i < count; ++i) {
         if (entry(i)->size != stride) return TSUKIHI_ERROR_STRUCT_SIZE;
     }
-    // Every date is now one that tsukihi_compute_day accepts, and each result is its very result:
-    // the memo only spares the dates of a lunation the search for its new moon.
+    // Every date is now one that tsukihi_compute_day accepts. They are taken two at a time, in
+    // the pairs that start on an even day count, each pair sharing what two consecutive dates
+    // can (day/almanac_day.h), so that a date's day does not depend on where its run starts.
+    const observer where{latitude, longitude, height};
+    const bool twilights = stride > TSUKIHI_DAY_SIZE_V1;
     new_moon_memo memo;
-    for (int32_t i = 0; i < count; ++i) {
-        const civil_date date = civil_from_days(first + i);
-        fill_day(latitude, longitude, height, date.year, date.month, date.day, utc_offset_hours,
-                 entry(i), &memo);
+    const std::int64_t last = first + count - 1;
+    for (std::int64_t pair = first - (first & 1); pair <= last; pair += 2) {
+        civil_day_frame frames[2];
+        bool wanted[2];
+        for (int k = 0; k < 2; ++k) {
+            const civil_date date = civil_from_days(pair + k);
+            frames[k] = civil_frame(date.year, date.month, date.day, utc_offset_hours);
+            wanted[k] = pair + k >= first && pair + k <= last;
+        }
+        almanac_day days[2];
+        compute_almanac_pair(where, frames, wanted, twilights, &memo, days);
+        for (int k = 0; k < 2; ++k) {
+            if (wanted[k])
+                fill_day(days[k], frames[k].day, entry(static_cast<int32_t>(pair + k - first)));
+        }
     }
     return TSUKIHI_OK;
 }

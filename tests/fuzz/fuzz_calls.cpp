@@ -181,9 +181,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const std::string problem = almanac_properties::check_reentrant_day(
                     lat, lon, height, year, month, day, offset);
                 if (!problem.empty()) fail(problem);
-                // A short run of dates from there: each entry the single day of its date.
-                // A count the library refuses (below 1, above its most), or one the four entries
-                // below hold: never a count that promises entries the array does not have.
+                // A short run of dates from there: each entry its date's single day, within the
+                // run's tolerance. A count the library refuses (below 1, above its most), or one
+                // the four entries below hold: never a count that promises entries the array does
+                // not have.
                 std::int32_t count = any_int(in, 0, 4);
                 if (count > 4 && count <= TSUKIHI_MAX_CALENDAR_DAYS) count %= 5;
                 tsukihi_day run[4];
@@ -203,8 +204,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         one.size = sizeof one;
                         tsukihi_compute_day(lat, lon, height, date.year, date.month, date.day,
                                             offset, &one);
-                        if (std::memcmp(&one, &run[i], sizeof one) != 0) {
-                            fail("a run of dates differs from its single days");
+                        const std::string differs =
+                            almanac_properties::check_run_day(run[i], one, false);
+                        if (!differs.empty()) {
+                            fail("a run of dates differs from its single days: " + differs);
                         }
                     }
                 }
