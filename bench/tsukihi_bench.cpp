@@ -118,10 +118,11 @@ bool builds_agree() {
         std::fprintf(stderr, "the counting build differs on the reentrant API\n");
         return false;
     }
-    std::vector<tsukihi_day> run;
+    std::vector<tsukihi_day> run, counted_run;
     run_of_dates(kLibrary, run);
-    if (!same_bytes(run, b.days)) {
-        std::fprintf(stderr, "the run of dates differs from its single days\n");
+    run_of_dates(kCounted, counted_run);
+    if (!same_bytes(run, counted_run)) {
+        std::fprintf(stderr, "the counting build differs on the run of dates\n");
         return false;
     }
     return true;
