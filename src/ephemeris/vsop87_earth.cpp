@@ -80,16 +80,21 @@ constexpr auto kLongitudeLargest = rows_reaching(kEarthLongitude, kEarthLongitud
 constexpr auto kLongitudeAll = rows_reaching(kEarthLongitude, kEarthLongitudeEnd, 0.0);
 constexpr auto kRadiusAll = rows_reaching(kEarthRadius, kEarthRadiusEnd, 0.0);
 
-// A series at tau - step, tau and tau + step from its expansion at tau: each term A cos(psi)
-// with its step sigma = C step gives A (cos psi, -sigma sin psi, -sigma^2 cos psi,
-// sigma^3 sin psi) as its derivatives over a step. The fourth order left out is A sigma^4 / 24:
-// for a step of half a day, 3e-5" for the fastest term of size (the Moon's monthly pull on the
-// Earth, sigma 0.11) and less for every other. The sines and cosines of a power's terms come
-// from the library's own polynomials (math/polynomial_trig.h), all in one loop.
-template <std::size_t N>
+// A series at the 2 each_side + 1 instants tau + x step, x from -each_side to each_side, from its
+// expansion at tau: each term A cos(psi) with its step sigma = C step gives A (cos psi,
+// -sigma sin psi, -sigma^2 cos psi, sigma^3 sin psi, sigma^4 cos psi, -sigma^5 sin psi) as its
+// derivatives over a step, taken to the Order-th. For one step each side (Order 3) the fourth
+// order left out is A sigma^4 / 24: for a step of half a day, 3e-5" for the fastest term of size
+// (the Moon's monthly pull on the Earth, sigma 0.11) and less for every other. Two steps each
+// side (Order 5) leave out A (2 sigma)^6 / 720, under 1e-6" there. The sines and cosines of a
+// power's terms come from the library's own polynomials (math/polynomial_trig.h), all in one
+// loop: one sine and cosine a term however many instants.
+template <int Order, std::size_t N>
 void sum_spread(const vsop87_term* terms, const row_selection<N>& rows, double tau, double step,
-                double out[3]) {
-    double total[3] = {0.0, 0.0, 0.0};
+                int each_side, double* out) {
+    static_assert(Order == 3 || Order == 5);
+    constexpr int kMostNodes = 2 * kMostEachSide + 1;
+    double total[kMostNodes] = {};
     for (int power = 5; power >= 0; --power) {
         const std::size_t first = power == 0 ? 0 : rows.end[power - 1];
         const int count = static_cast<int>(rows.end[power] - first);
@@ -99,7 +104,7 @@ void sum_spread(const vsop87_term* terms, const row_selection<N>& rows, double t
             argument[k] = term.phase + term.frequency * tau;
         }
         sincos_radians(argument, count, sine, cosine);
-        double d[4] = {0.0, 0.0, 0.0, 0.0};
+        double d[Order + 1] = {};
         for (int k = 0; k < count; ++k) {
             const vsop87_term& term = terms[rows.row[first + k]];
             const double sigma = term.frequency * step;
@@ -109,14 +114,40 @@ void sum_spread(const vsop87_term* terms, const row_selection<N>& rows, double t
             d[1] += b;
             d[2] += sigma * sigma * a;
             d[3] += sigma * sigma * b;
+            if constexpr (Order == 5) {
+                const double sigma2 = sigma * sigma;
+                d[4] += sigma2 * sigma2 * a;
+                d[5] += sigma2 * sigma2 * b;
+            }
         }
-        for (int k = -1; k <= 1; ++k) {
+        for (int k = -each_side; k <= each_side; ++k) {
             const double x = k;
-            const double value = d[0] - x * (d[1] + x * (d[2] / 2.0 - x * d[3] / 6.0));
-            total[k + 1] = total[k + 1] * (tau + x * step) + value;
+            double value;
+            if constexpr (Order == 3) {
+                value = d[0] - x * (d[1] + x * (d[2] / 2.0 - x * d[3] / 6.0));
+            } else {
+                value = d[0] -
+                        x * (d[1] + x * (d[2] / 2.0 -
+                                         x * (d[3] / 6.0 + x * (d[4] / 24.0 - x * d[5] / 120.0))));
+            }
+            total[k + each_side] = total[k + each_side] * (tau + x * step) + value;
         }
     }
-    for (int k = 0; k < 3; ++k) out[k] = total[k];
+    for (int k = 0; k < 2 * each_side + 1; ++k) out[k] = total[k];
+}
+
+// The spread of the rows at each_side steps each side: to the third order for one step, the
+// fifth for two.
+template <std::size_t N>
+void spread_rows(const vsop87_term* terms, const row_selection<N>& rows, double jd_tt,
+                 double step_days, int each_side, double* out) {
+    const double tau = vsop87_millennia(jd_tt);
+    const double step = step_days / kDaysPerJulianMillennium;
+    if (each_side <= 1) {
+        sum_spread<3>(terms, rows, tau, step, each_side, out);
+    } else {
+        sum_spread<5>(terms, rows, tau, step, each_side, out);
+    }
 }
 
 // The most rows of one power of tau in a table, which sum_series holds at once.
@@ -171,20 +202,17 @@ double earth_dynamical_longitude(double jd_tt) {
     return sum_series(kEarthLongitude, kEarthLongitudeEnd, vsop87_millennia(jd_tt));
 }
 
-void earth_dynamical_longitude_spread(double jd_tt, double step_days, double out[3],
-                                      earth_terms terms) {
-    const double tau = vsop87_millennia(jd_tt);
-    const double step = step_days / kDaysPerJulianMillennium;
+void earth_dynamical_longitude_spread(double jd_tt, double step_days, double* out,
+                                      earth_terms terms, int each_side) {
     if (terms == earth_terms::all) {
-        sum_spread(kEarthLongitude, kLongitudeAll, tau, step, out);
+        spread_rows(kEarthLongitude, kLongitudeAll, jd_tt, step_days, each_side, out);
     } else {
-        sum_spread(kEarthLongitude, kLongitudeLargest, tau, step, out);
+        spread_rows(kEarthLongitude, kLongitudeLargest, jd_tt, step_days, each_side, out);
     }
 }
 
-void earth_radius_spread(double jd_tt, double step_days, double out[3]) {
-    sum_spread(kEarthRadius, kRadiusAll, vsop87_millennia(jd_tt),
-               step_days / kDaysPerJulianMillennium, out);
+void earth_radius_spread(double jd_tt, double step_days, double* out, int each_side) {
+    spread_rows(kEarthRadius, kRadiusAll, jd_tt, step_days, each_side, out);
 }
 
 double earth_radius(double jd_tt) {
