@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ephemeris/coordinates.h"
+#include "ephemeris/earth_orientation.h"
 #include "ephemeris/elpmpp02.h"
 #include "ephemeris/precise_sun.h"
 #include "ephemeris/series.h"
@@ -244,6 +245,34 @@ TEST(Spreads, TheSunOverOneOrTwoDatesAgreesAtEachInstant) {
         EXPECT_LT(largest * 3600.0, 1e-4);
         EXPECT_LT(radius, 1e-9);
     }
+}
+
+// The day's orientation of the Earth, its nutation on the largest terms of IAU 2000B, against
+// the whole series over 1901-2099: the nutation in longitude and in obliquity, the sidereal time
+// and the true obliquity within 1 mas (measured every 0.173 day: 0.92, 0.42, 0.84 and 0.42 mas),
+// the mean obliquity the same; and a real truncation.
+TEST(Nutation, TheDaysLargestTermsStayWithinAMilliarcsecond) {
+    constexpr double kMas = 1.0 / 3.6e6;  // degrees
+    double longitude = 0.0, obliquity = 0.0, sidereal = 0.0, true_obliquity = 0.0;
+    for (double jd = 2415385.5; jd < 2488069.5; jd += 0.71) {
+        const double days = jd - kJ2000;
+        const earth_orientation whole = earth_orientation_at(days - 0.0008, days);
+        const earth_orientation day = earth_orientation_for_day(days - 0.0008, days);
+        longitude =
+            std::fmax(longitude, std::fabs(whole.nutation.longitude - day.nutation.longitude));
+        obliquity =
+            std::fmax(obliquity, std::fabs(whole.nutation.obliquity - day.nutation.obliquity));
+        sidereal = std::fmax(
+            sidereal, std::fabs(std::remainder(whole.sidereal_time - day.sidereal_time, 360.0)));
+        true_obliquity =
+            std::fmax(true_obliquity, std::fabs(whole.true_obliquity - day.true_obliquity));
+        ASSERT_EQ(whole.mean_obliquity, day.mean_obliquity);
+    }
+    EXPECT_LT(longitude, kMas);
+    EXPECT_LT(obliquity, kMas);
+    EXPECT_LT(sidereal, kMas);
+    EXPECT_LT(true_obliquity, kMas);
+    EXPECT_GT(longitude, 0.5 * kMas);
 }
 
 }  // namespace
