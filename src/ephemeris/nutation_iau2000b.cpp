@@ -208,7 +208,8 @@ constexpr largest_terms kLargest = select_largest();
 // The sum of the largest terms at T, in units of 0.1 microarcsecond: each term's part, then four
 // running sums of every fourth part, joined at the end (their order of rounding moves the sum by
 // under 1e-9 mas), so that the parts and the sums run four terms to an instruction with AVX2.
-// 3,200 instructions, 290 ns, where the whole series with its sidereal time takes 8,700, 610 ns.
+// The day's orientation of the Earth takes 3,200 instructions so (about 300 ns), where that of the
+// whole series takes 8,700 (about 600 ns).
 TSUKIHI_VECTOR_CLONES
 void sum_largest(double t, double& longitude, double& obliquity) {
     double argument[kLargestPadded], sine[kLargestPadded], cosine[kLargestPadded];
