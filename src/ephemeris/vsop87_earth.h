@@ -54,7 +54,7 @@ enum class earth_terms { all, largest };
 // day, from the series and their derivatives at jd_tt: one sine and cosine a term for all of
 // them, within 1e-4" of the same terms summed at each. One step each side gives a date's 0h,
 // 12h and 24h from its noon; two give two consecutive dates' 0h to 48h from their shared
-// midnight for a sixth more than one costs (the expansion taken two orders further: 4.5e-6"
+// midnight for a fifth more than one costs (the expansion taken two orders further: 4.5e-6"
 // and 4e-12 AU from the series at each instant over 1901-2099).
 constexpr int kMostEachSide = 2;
 void earth_dynamical_longitude_spread(double jd_tt, double step_days, double* out,
