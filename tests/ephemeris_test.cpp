@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ephemeris/coordinates.h"
+#include "ephemeris/earth_orientation.h"
 #include "ephemeris/elpmpp02.h"
 #include "ephemeris/precise_sun.h"
 #include "ephemeris/series.h"
@@ -211,6 +212,67 @@ TEST(Spreads, TheSunsLargestTermsStayNearTheWholeTable) {
     }
     EXPECT_LT(worst, 0.35);
     EXPECT_GT(worst, 0.03);
+}
+
+// The Sun's spreads over one date (0h, 12h, 24h from its noon) and over two (0h to 48h from
+// their shared midnight) against the same terms of VSOP87 summed at each instant over
+// 1901-2099: the whole table against sun_geometric_longitude and earth_radius, the largest terms
+// against themselves at the instant (no steps each side). Measured: 5.5e-5" and 1.7e-10 AU for
+// one date, 4.5e-6" and 4e-12 AU for two.
+TEST(Spreads, TheSunOverOneOrTwoDatesAgreesAtEachInstant) {
+    for (int each_side = 1; each_side <= kMostEachSide; ++each_side) {
+        SCOPED_TRACE(each_side);
+        double whole = 0.0, largest = 0.0, radius = 0.0;
+        for (double jd = 2415385.5; jd < 2488069.5; jd += 9.7) {
+            double all_terms[2 * kMostEachSide + 1], largest_terms[2 * kMostEachSide + 1],
+                radii[2 * kMostEachSide + 1];
+            sun_geometric_spread(jd, 0.5, all_terms, earth_terms::all, each_side);
+            sun_geometric_spread(jd, 0.5, largest_terms, earth_terms::largest, each_side);
+            earth_radius_spread(jd, 0.5, radii, each_side);
+            for (int k = 0; k <= 2 * each_side; ++k) {
+                const double instant = jd + 0.5 * (k - each_side);
+                double at_instant;
+                sun_geometric_spread(instant, 0.5, &at_instant, earth_terms::largest, 0);
+                whole =
+                    std::fmax(whole, std::fabs(std::remainder(
+                                         sun_geometric_longitude(instant) - all_terms[k], 360.0)));
+                largest = std::fmax(
+                    largest, std::fabs(std::remainder(at_instant - largest_terms[k], 360.0)));
+                radius = std::fmax(radius, std::fabs(earth_radius(instant) - radii[k]));
+            }
+        }
+        EXPECT_LT(whole * 3600.0, 1e-4);
+        EXPECT_LT(largest * 3600.0, 1e-4);
+        EXPECT_LT(radius, 1e-9);
+    }
+}
+
+// The day's orientation of the Earth, its nutation on the largest terms of IAU 2000B, against
+// the whole series over 1901-2099: the nutation in longitude and in obliquity, the sidereal time
+// and the true obliquity within 1 mas (measured every 0.173 day: 0.92, 0.42, 0.84 and 0.42 mas),
+// the mean obliquity the same; and a real truncation.
+TEST(Nutation, TheDaysLargestTermsStayWithinAMilliarcsecond) {
+    constexpr double kMas = 1.0 / 3.6e6;  // degrees
+    double longitude = 0.0, obliquity = 0.0, sidereal = 0.0, true_obliquity = 0.0;
+    for (double jd = 2415385.5; jd < 2488069.5; jd += 0.71) {
+        const double days = jd - kJ2000;
+        const earth_orientation whole = earth_orientation_at(days - 0.0008, days);
+        const earth_orientation day = earth_orientation_for_day(days - 0.0008, days);
+        longitude =
+            std::fmax(longitude, std::fabs(whole.nutation.longitude - day.nutation.longitude));
+        obliquity =
+            std::fmax(obliquity, std::fabs(whole.nutation.obliquity - day.nutation.obliquity));
+        sidereal = std::fmax(
+            sidereal, std::fabs(std::remainder(whole.sidereal_time - day.sidereal_time, 360.0)));
+        true_obliquity =
+            std::fmax(true_obliquity, std::fabs(whole.true_obliquity - day.true_obliquity));
+        ASSERT_EQ(whole.mean_obliquity, day.mean_obliquity);
+    }
+    EXPECT_LT(longitude, kMas);
+    EXPECT_LT(obliquity, kMas);
+    EXPECT_LT(sidereal, kMas);
+    EXPECT_LT(true_obliquity, kMas);
+    EXPECT_GT(longitude, 0.5 * kMas);
 }
 
 }  // namespace

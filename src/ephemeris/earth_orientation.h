@@ -21,6 +21,13 @@ struct earth_orientation {
 // time/clock.h's moment keeps them.
 earth_orientation earth_orientation_at(double ut_days, double tt_days);
 
+// The same for the reentrant day, which takes it once a date: the nutation on the largest terms
+// of IAU 2000B (nutation_iau2000b_largest, within 0.92 mas in longitude and 0.42 mas in
+// obliquity), the sines and cosines from the library's own polynomials. The sidereal time moves
+// with the nutation in longitude (by its cosine of the obliquity: 0.84 mas at most over
+// 1901-2099), and the true obliquity with the nutation in obliquity.
+earth_orientation earth_orientation_for_day(double ut_days, double tt_days);
+
 // Greenwich apparent sidereal time, degrees [0, 360), with the nutation at the instant given: the
 // Earth rotation angle (IAU 2000) at UT, the IAU 2006 polynomial of the mean sidereal time in TT,
 // and the equation of the equinoxes with its two largest complementary terms.

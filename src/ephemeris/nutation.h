@@ -16,6 +16,12 @@ struct nutation_angles {
 // takes this one, to go with the IAU 2006 precession.
 nutation_angles nutation_iau2000b(double jd_tt);
 
+// The same series on its 70 largest terms, each from one sine and cosine of the library's own
+// polynomials (math/polynomial_trig.h): within 0.92 mas in longitude and 0.42 mas in obliquity
+// of nutation_iau2000b over 1901-2099 (at most 0.96 mas and 0.45 mas by the sizes of the terms
+// left out), for the reentrant day.
+nutation_angles nutation_iau2000b_largest(double jd_tt);
+
 // The Sun's annual aberration in longitude, degrees, at the distance radius_au:
 // -20.4898" / R, the constant of aberration with the Earth's mean orbital speed folded in.
 inline double solar_aberration(double radius_au) {

@@ -2,6 +2,8 @@
 
 #include "ephemeris/nutation.h"
 #include "math/angles.h"
+#include "math/polynomial_trig.h"
+#include "math/vector_clones.h"
 #include "time/epochs.h"
 
 namespace tsukihi {
@@ -119,23 +121,126 @@ static_assert(multipliers_within_bound());
 constexpr double kArcsecondsPerTurn = 1296000.0;
 constexpr double kArcsecondToRadian = 4.848136811095359935899141e-6;
 
-// A Delaunay argument of Simon et al. (1994), as IAU 2000B takes it: linear in T, arcseconds,
-// reduced to one turn, in radians.
-double delaunay(double t, double at_epoch, double rate) {
-    return std::fmod(at_epoch + rate * t, kArcsecondsPerTurn) * kArcsecondToRadian;
+// The Delaunay arguments of Simon et al. (1994) as IAU 2000B takes them, linear in T: the value
+// at J2000.0 and the rate, arcseconds and arcseconds per Julian century.
+struct linear_argument {
+    double at_epoch;
+    double rate;
+};
+constexpr linear_argument kDelaunay[5] = {
+    {485868.249036, 1717915923.2178},  // l, the Moon's mean anomaly
+    {1287104.79305, 129596581.0481},   // l', the Sun's mean anomaly
+    {335779.526232, 1739527262.8478},  // F, the Moon's argument of latitude
+    {1072260.70369, 1602961601.2090},  // D, the Moon's mean elongation
+    {450160.398036, -6962890.5431},    // Omega, the Moon's node
+};
+
+// A Delaunay argument at T, reduced to one turn, in radians.
+double delaunay(double t, const linear_argument& a) {
+    return std::fmod(a.at_epoch + a.rate * t, kArcsecondsPerTurn) * kArcsecondToRadian;
+}
+
+// The largest terms of the series, for the reentrant day: those whose size over 1901-2099
+// (|T| under 1), |S| + |S'| + |C| in longitude or |C_e| + |C_e'| + |S_e| in obliquity, reaches
+// 0.16 mas, 70 of the 77. The seven left out sum to at most 0.955 mas in longitude and 0.445 mas
+// in obliquity; over 1901-2099 they come to 0.92 mas and 0.42 mas at most.
+constexpr double kLeastSize = 1600.0;  // 0.1 microarcsecond
+
+constexpr double magnitude(double x) {
+    return x < 0.0 ? -x : x;
+}
+constexpr bool among_the_largest(const iau2000b_term& term) {
+    return magnitude(term.longitude_sine) + magnitude(term.longitude_sine_rate) +
+                   magnitude(term.longitude_cosine) >=
+               kLeastSize ||
+           magnitude(term.obliquity_cosine) + magnitude(term.obliquity_cosine_rate) +
+                   magnitude(term.obliquity_sine) >=
+               kLeastSize;
+}
+constexpr int count_largest() {
+    int count = 0;
+    for (const iau2000b_term& term : kIau2000b) count += among_the_largest(term) ? 1 : 0;
+    return count;
+}
+constexpr int kLargestCount = count_largest();
+static_assert(kLargestCount == 70);
+
+// The largest terms with each argument sum m_i (a_i + r_i T) written out as one phase and one
+// rate, radians and radians per Julian century, so that each term takes one sine and cosine of
+// phase + rate T with no reduction to one turn (the arguments stay under 42000 radians over
+// 1901-2099, rounded by under 1e-11 radian). Laid out a column to each quantity, and padded with
+// empty terms to a whole number of fours, so that the sums run four terms to an instruction.
+constexpr int kLargestPadded = (kLargestCount + 3) / 4 * 4;
+struct largest_terms {
+    double phase[kLargestPadded];
+    double rate[kLargestPadded];
+    double longitude_sine[kLargestPadded];
+    double longitude_sine_rate[kLargestPadded];
+    double longitude_cosine[kLargestPadded];
+    double obliquity_cosine[kLargestPadded];
+    double obliquity_cosine_rate[kLargestPadded];
+    double obliquity_sine[kLargestPadded];
+};
+constexpr largest_terms select_largest() {
+    largest_terms out{};
+    int n = 0;
+    for (const iau2000b_term& term : kIau2000b) {
+        if (!among_the_largest(term)) continue;
+        double phase = 0.0, rate = 0.0;
+        for (int i = 0; i < 5; ++i) {
+            phase += term.multiplier[i] * kDelaunay[i].at_epoch;
+            rate += term.multiplier[i] * kDelaunay[i].rate;
+        }
+        out.phase[n] = phase * kArcsecondToRadian;
+        out.rate[n] = rate * kArcsecondToRadian;
+        out.longitude_sine[n] = term.longitude_sine;
+        out.longitude_sine_rate[n] = term.longitude_sine_rate;
+        out.longitude_cosine[n] = term.longitude_cosine;
+        out.obliquity_cosine[n] = term.obliquity_cosine;
+        out.obliquity_cosine_rate[n] = term.obliquity_cosine_rate;
+        out.obliquity_sine[n] = term.obliquity_sine;
+        ++n;
+    }
+    return out;
+}
+constexpr largest_terms kLargest = select_largest();
+
+// The sum of the largest terms at T, in units of 0.1 microarcsecond: each term's part, then four
+// running sums of every fourth part, joined at the end (their order of rounding moves the sum by
+// under 1e-9 mas), so that the parts and the sums run four terms to an instruction with AVX2.
+// The day's orientation of the Earth takes 3,200 instructions so (about 300 ns), where that of the
+// whole series takes 8,700 (about 600 ns).
+TSUKIHI_VECTOR_CLONES
+void sum_largest(double t, double& longitude, double& obliquity) {
+    double argument[kLargestPadded], sine[kLargestPadded], cosine[kLargestPadded];
+    for (int n = 0; n < kLargestPadded; ++n) argument[n] = kLargest.phase[n] + kLargest.rate[n] * t;
+    sincos_radians(argument, kLargestPadded, sine, cosine);
+    double in_longitude[kLargestPadded], in_obliquity[kLargestPadded];
+    for (int k = 0; k < kLargestPadded; ++k) {
+        in_longitude[k] =
+            (kLargest.longitude_sine[k] + kLargest.longitude_sine_rate[k] * t) * sine[k] +
+            kLargest.longitude_cosine[k] * cosine[k];
+        in_obliquity[k] =
+            (kLargest.obliquity_cosine[k] + kLargest.obliquity_cosine_rate[k] * t) * cosine[k] +
+            kLargest.obliquity_sine[k] * sine[k];
+    }
+    for (int n = 4; n < kLargestPadded; n += 4) {
+        for (int lane = 0; lane < 4; ++lane) {
+            in_longitude[lane] += in_longitude[n + lane];
+            in_obliquity[lane] += in_obliquity[n + lane];
+        }
+    }
+    longitude = (in_longitude[0] + in_longitude[1]) + (in_longitude[2] + in_longitude[3]);
+    obliquity = (in_obliquity[0] + in_obliquity[1]) + (in_obliquity[2] + in_obliquity[3]);
 }
 
 }  // namespace
 
 nutation_angles nutation_iau2000b(double jd_tt) {
     const double t = (jd_tt - kJ2000) / kDaysPerJulianCentury;
-    const double arguments[5] = {
-        delaunay(t, 485868.249036, 1717915923.2178),  // l, the Moon's mean anomaly
-        delaunay(t, 1287104.79305, 129596581.0481),   // l', the Sun's mean anomaly
-        delaunay(t, 335779.526232, 1739527262.8478),  // F, the Moon's argument of latitude
-        delaunay(t, 1072260.70369, 1602961601.2090),  // D, the Moon's mean elongation
-        delaunay(t, 450160.398036, -6962890.5431),    // Omega, the Moon's node
-    };
+    const double arguments[5] = {delaunay(t, kDelaunay[0]), delaunay(t, kDelaunay[1]),
+                                 delaunay(t, kDelaunay[2]), delaunay(t, kDelaunay[3]),
+                                 delaunay(t, kDelaunay[4])};
     // The cosine and sine of 0 to 4 times each argument by the addition formulas; each term's
     // argument then comes from products, with no further sines.
     double cosine[5][kMaxMultiplier + 1];
@@ -175,6 +280,14 @@ nutation_angles nutation_iau2000b(double jd_tt) {
     }
     // The planetary terms left out, replaced by fixed offsets: -0.135 mas in longitude,
     // +0.388 mas in obliquity.
+    constexpr double kUnit = 1e-7 / 3600.0;  // 0.1 microarcsecond in degrees
+    return {longitude * kUnit - 0.000135 / 3600.0, obliquity * kUnit + 0.000388 / 3600.0};
+}
+
+nutation_angles nutation_iau2000b_largest(double jd_tt) {
+    const double t = (jd_tt - kJ2000) / kDaysPerJulianCentury;
+    double longitude, obliquity;
+    sum_largest(t, longitude, obliquity);
     constexpr double kUnit = 1e-7 / 3600.0;  // 0.1 microarcsecond in degrees
     return {longitude * kUnit - 0.000135 / 3600.0, obliquity * kUnit + 0.000388 / 3600.0};
 }

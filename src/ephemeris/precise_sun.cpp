@@ -56,11 +56,12 @@ double to_geometric(double dynamical_radians, double centuries) {
 
 }  // namespace
 
-void sun_geometric_spread(double jd_tt, double step_days, double out[3], earth_terms terms) {
-    double dynamical[3];
-    earth_dynamical_longitude_spread(jd_tt, step_days, dynamical, terms);
-    for (int k = 0; k < 3; ++k) {
-        const double jd = jd_tt + (k - 1) * step_days;
+void sun_geometric_spread(double jd_tt, double step_days, double* out, earth_terms terms,
+                          int each_side) {
+    double dynamical[2 * kMostEachSide + 1];
+    earth_dynamical_longitude_spread(jd_tt, step_days, dynamical, terms, each_side);
+    for (int k = 0; k < 2 * each_side + 1; ++k) {
+        const double jd = jd_tt + (k - each_side) * step_days;
         out[k] = to_geometric(dynamical[k], (jd - kJ2000) / kDaysPerJulianCentury);
     }
 }

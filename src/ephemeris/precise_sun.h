@@ -29,11 +29,12 @@ struct apparent_sun {
 };
 apparent_sun sun_apparent(double jd_tt, double nutation_longitude);
 
-// sun_geometric_longitude at jd_tt - step_days, jd_tt and jd_tt + step_days (out[0] to out[2]),
-// for a step of up to half a day: within 1e-4" of it at each, or on the largest terms of the
-// Earth's longitude, within 0.30" (vsop87_earth.h).
-void sun_geometric_spread(double jd_tt, double step_days, double out[3],
-                          earth_terms terms = earth_terms::all);
+// sun_geometric_longitude at the 2 each_side + 1 instants jd_tt + (k - each_side) step_days
+// (out[0] to out[2 each_side]), each_side from 0 to kMostEachSide, for a step of up to half a
+// day: within 1e-4" of it at each, or on the largest terms of the Earth's longitude, within
+// 0.30" (vsop87_earth.h).
+void sun_geometric_spread(double jd_tt, double step_days, double* out,
+                          earth_terms terms = earth_terms::all, int each_side = 1);
 
 // The annual aberration in longitude, degrees, at jd_tt and the Earth's distance radius (AU): the
 // one that sun_apparent_longitude adds.

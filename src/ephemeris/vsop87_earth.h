@@ -49,12 +49,17 @@ double earth_dynamical_longitude(double jd_tt);
 // second where the Sun climbs at a usual rate).
 enum class earth_terms { all, largest };
 
-// earth_dynamical_longitude at jd_tt - step_days, jd_tt and jd_tt + step_days (out[0] to out[2])
-// for a step of up to half a day, from the series and their derivatives at jd_tt: one sine and
-// cosine a term for the three, within 1e-4" of the same terms summed at each.
-void earth_dynamical_longitude_spread(double jd_tt, double step_days, double out[3],
-                                      earth_terms terms = earth_terms::all);
-// The same for earth_radius.
-void earth_radius_spread(double jd_tt, double step_days, double out[3]);
+// earth_dynamical_longitude at the 2 each_side + 1 instants jd_tt + (k - each_side) step_days
+// (out[0] to out[2 each_side]), each_side from 0 to kMostEachSide, for a step of up to half a
+// day, from the series and their derivatives at jd_tt: one sine and cosine a term for all of
+// them, within 1e-4" of the same terms summed at each. One step each side gives a date's 0h,
+// 12h and 24h from its noon; two give two consecutive dates' 0h to 48h from their shared
+// midnight for a fifth more than one costs (the expansion taken two orders further: 4.5e-6"
+// and 4e-12 AU from the series at each instant over 1901-2099).
+constexpr int kMostEachSide = 2;
+void earth_dynamical_longitude_spread(double jd_tt, double step_days, double* out,
+                                      earth_terms terms = earth_terms::all, int each_side = 1);
+// The same for earth_radius, within 1e-9 AU of the series summed at each instant.
+void earth_radius_spread(double jd_tt, double step_days, double* out, int each_side = 1);
 
 }  // namespace tsukihi

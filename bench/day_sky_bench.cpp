@@ -1,0 +1,62 @@
+// Benchmarks of the pieces of the reentrant day's sky taken once a date: the Sun's spreads (the
+// largest terms of the Earth's longitude and the radius) over one date and over two from one
+// expansion, and the orientation of the Earth, whole and on the largest terms of the nutation
+// (run as build/bench/day_sky_bench; --benchmark_repetitions=5
+// --benchmark_enable_random_interleaving=true for medians of interleaved rounds).
+#include <benchmark/benchmark.h>
+
+#include "ephemeris/earth_orientation.h"
+#include "ephemeris/precise_sun.h"
+#include "ephemeris/vsop87_earth.h"
+#include "time/civil_date.h"
+#include "time/epochs.h"
+
+namespace {
+
+const double kYearStart = tsukihi::julian_day_at_midnight(tsukihi::days_from_civil(2026, 1, 1));
+
+// The dates run through ten years from 2026 and start again, however many rounds the benchmark
+// takes (beyond 1901-2099 the series' arguments would leave the range of the library's sines).
+double next_date(double date) {
+    return date + 1.0 < kYearStart + 3652.0 ? date + 1.0 : kYearStart;
+}
+
+// The day's Sun at 0h, 12h and 24h from noon (each_side 1), or two dates' 0h to 48h from their
+// shared midnight (each_side 2).
+void sun_spreads(benchmark::State& state) {
+    const int each_side = static_cast<int>(state.range(0));
+    double jd = kYearStart;
+    for (auto _ : state) {
+        double longitude[2 * tsukihi::kMostEachSide + 1], radius[2 * tsukihi::kMostEachSide + 1];
+        tsukihi::sun_geometric_spread(jd, 0.5, longitude, tsukihi::earth_terms::largest, each_side);
+        tsukihi::earth_radius_spread(jd, 0.5, radius, each_side);
+        benchmark::DoNotOptimize(longitude);
+        benchmark::DoNotOptimize(radius);
+        jd = next_date(jd);
+    }
+}
+BENCHMARK(sun_spreads)->Arg(1)->Arg(2);
+
+void earth_orientation_at(benchmark::State& state) {
+    double jd = kYearStart;
+    for (auto _ : state) {
+        const double days = jd - tsukihi::kJ2000;
+        benchmark::DoNotOptimize(tsukihi::earth_orientation_at(days, days + 0.0008));
+        jd = next_date(jd);
+    }
+}
+BENCHMARK(earth_orientation_at);
+
+void earth_orientation_for_day(benchmark::State& state) {
+    double jd = kYearStart;
+    for (auto _ : state) {
+        const double days = jd - tsukihi::kJ2000;
+        benchmark::DoNotOptimize(tsukihi::earth_orientation_for_day(days, days + 0.0008));
+        jd = next_date(jd);
+    }
+}
+BENCHMARK(earth_orientation_for_day);
+
+}  // namespace
+
+BENCHMARK_MAIN();
