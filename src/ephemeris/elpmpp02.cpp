@@ -212,10 +212,11 @@ double taylor_value(const double (&d)[Order + 1], double x) {
 // The orders of the expansions: the terms left out reach (each_side sigma)^(Order + 1) /
 // (Order + 1)! of a term at the last node. Two steps of a quarter day either side to the fifth
 // order: 1e-6" for the largest terms (sigma under 0.06) and, summed over the fast combinations
-// (sigma up to 0.5, amplitudes of a few arcseconds at most), at most 0.002" (the sum of the
-// bounds over the day's terms: 0.0020", 0.0012" and 0.0014 km). Four steps to the seventh
-// order: the bounds sum to 0.0013", 0.0008" and 0.0007 km (0.13", 0.075", 0.088 km at the fifth
-// order). No steps: the series at the instant itself.
+// (sigma up to 0.5, amplitudes of a few arcseconds at most), at most 0.002" (the bounds summed
+// over the day's terms: 0.0020", 0.0012" and 0.0014 km; found over 1901-2099: 0.0017", 0.0011"
+// and 0.0013 km). Four steps to the seventh order: the bounds sum to 0.0013", 0.0008" and
+// 0.0007 km (0.13", 0.075" and 0.088 km at the fifth order), and 0.0011", 0.0008" and 0.0007 km
+// are found. No steps: the series at the instant itself.
 constexpr int kMostEachSide = 4;
 constexpr int spread_order(int each_side) {
     return each_side == 0 ? 0 : each_side <= 2 ? 5 : 7;
@@ -225,8 +226,9 @@ constexpr int spread_order(int each_side) {
 // each_side) from its Taylor expansion at t (taylor_value). Each power of t is summed on its own
 // and joined with the powers of the instant's own t.
 template <int Order>
-void sum_spread(const elp_term* terms, const unsigned short (&end)[4], const rotation* nodes,
-                const double* turn, double t, double step_centuries, int each_side, double* out) {
+TSUKIHI_VECTOR_CLONES void sum_spread(const elp_term* terms, const unsigned short (&end)[4],
+                                      const rotation* nodes, const double* turn, double t,
+                                      double step_centuries, int each_side, double* out) {
     double total[2 * kMostEachSide + 1] = {};
     for (int power = 3; power >= 0; --power) {
         const std::size_t first = power == 0 ? 0 : end[power - 1];
@@ -274,7 +276,12 @@ void whole_table_spread(const rotation* nodes, const double* turn, double t, dou
 // nodes, with each node's sine and cosine coefficients (several terms of one node summed, zeros
 // where a node of the run has none of that coordinate's terms) in that order: the sums read the
 // node values and coefficients in turn, with no index. The few terms of t^1 and higher (25) are
-// summed apart, by their node's place.
+// summed apart, by their node's place. The sums run in another order than the whole table's
+// (and the multiples of the arguments come from other products, below): the day's five
+// positions stay within 4e-10", 7e-11" and 1.1e-9 km of the same terms summed as the whole
+// table's are, one at a time along the tree (over 1901-2099), with 25,000 instructions instead
+// of 46,000 (1.7 times faster). The products of the tree, one a node, take more than half of
+// that time.
 constexpr int kLanes = 4;
 constexpr int kCoordinates = 3;  // longitude, latitude, distance
 

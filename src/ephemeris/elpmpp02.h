@@ -31,9 +31,11 @@ enum class moon_terms { all, largest };
 // day: the series and their derivatives at jd_tt, from one set of angles, to the fifth order for
 // up to two steps either side (the reentrant day: five nodes six hours apart), to the seventh for
 // three or four (two consecutive dates from their shared midnight: nine nodes over 48 hours).
-// Within 0.002" and 0.002 km (two steps) and 0.001" and 0.001 km (four steps) of the same terms
-// summed at each instant over 1901-2099 (tests/ephemeris_test.cpp); each_side 0 gives the sum at
-// jd_tt itself. Another each_side leaves out as it was.
+// Over 1901-2099, within 0.0017", 0.0011" and 0.0014 km at two steps and 0.0012", 0.0008" and
+// 0.0007 km at four of the same terms summed at each instant (tests/ephemeris_test.cpp holds
+// them to 0.002); each_side 0 gives the sum at jd_tt itself. On the largest terms the nine
+// positions cost 1.1 times the instructions of the five (and 1.2 times their time). Another
+// each_side leaves out as it was.
 void moon_geocentric_spread(double jd_tt, double step_days, int each_side, lunar_position* out,
                             moon_terms terms = moon_terms::all);
 
