@@ -1,5 +1,6 @@
 // Benchmarks of the precise instants: one apparent longitude of the Sun, the Moon's phase at an
-// instant, one position (and one longitude) of the ELP/MPP02 Moon, a year's solar terms and
+// instant, one position (and one longitude) of the ELP/MPP02 Moon, its spreads on the largest
+// terms (the reentrant day's five positions, two dates' nine), a year's solar terms and
 // seasonal days, a year's principal phases, and the calendar of a year (the lunisolar dates from
 // the new moons and 中気); and the positions of the Sun and the Moon at an instant for a place
 // (tsukihi_compute_position).
@@ -55,6 +56,21 @@ void moon_geocentric_longitude(benchmark::State& state) {
     }
 }
 BENCHMARK(moon_geocentric_longitude);
+
+// The Moon on the largest terms from one expansion: at the reentrant day's five instants (two
+// steps of a quarter day either side of noon) and at two dates' nine (four steps either side of
+// their shared midnight).
+void moon_spread_largest(benchmark::State& state) {
+    const int each_side = static_cast<int>(state.range(0));
+    double jd = kYearStart + 0.5;
+    tsukihi::lunar_position out[9];
+    for (auto _ : state) {
+        tsukihi::moon_geocentric_spread(jd, 0.25, each_side, out, tsukihi::moon_terms::largest);
+        benchmark::DoNotOptimize(out);
+        jd += 1.0;
+    }
+}
+BENCHMARK(moon_spread_largest)->Arg(2)->Arg(4);
 
 // The 24 terms (from 285 degrees, early January, every 15 degrees) and the seasonal days by
 // longitude: the four 土用入り (27, 117, 207, 297), 入梅 (80) and 半夏生 (100).

@@ -143,24 +143,53 @@ TEST(Coordinates, HorizonDipAndHourAngle) {
     EXPECT_LT(hour_angle_cosine(-0.8, 23.4, 80.0), -1.0);
 }
 
-// The spreads that the reentrant day takes its nodes from (one expansion at noon) against the
-// theories evaluated at each instant: ELP/MPP02 at five instants a quarter day apart within
-// 0.002" and 0.002 km, VSOP87 at three half a day apart within 1e-4", over 1901-2099.
+// The largest difference of each coordinate (", ", km) between two sets of positions.
+struct position_gap {
+    double longitude = 0.0, latitude = 0.0, distance = 0.0;
+    void add(const lunar_position& a, const lunar_position& b) {
+        longitude = std::fmax(longitude,
+                              std::fabs(std::remainder(a.longitude - b.longitude, 360.0)) * 3600.0);
+        latitude = std::fmax(latitude, std::fabs(a.latitude - b.latitude) * 3600.0);
+        distance = std::fmax(distance, std::fabs(a.distance - b.distance));
+    }
+};
+
+// The spreads of ELP/MPP02 against the same terms summed at each instant, over 1901-2099: the
+// whole table against moon_geocentric, the largest terms against their own sum at the instant
+// (a spread with no steps), for the reentrant day's five nodes a quarter day apart and for two
+// dates' nine, and with no steps (the whole table's sum there, in another order). Within 0.002"
+// and 0.002 km. VSOP87 at three instants half a day apart within 1e-4".
 TEST(Spreads, AgreeWithTheTheoriesAtEachInstant) {
-    double moon_longitude = 0.0, moon_latitude = 0.0, moon_distance = 0.0, sun = 0.0;
-    for (double jd = 2415386.1; jd < 2488069.0; jd += 97.3) {
-        lunar_position spread[5];
-        moon_geocentric_spread(jd, 0.25, spread);
-        for (int k = 0; k < 5; ++k) {
-            const lunar_position direct = moon_geocentric(jd + 0.25 * (k - 2));
-            moon_longitude = std::fmax(
-                moon_longitude,
-                std::fabs(std::remainder(direct.longitude - spread[k].longitude, 360.0)) * 3600.0);
-            moon_latitude =
-                std::fmax(moon_latitude, std::fabs(direct.latitude - spread[k].latitude) * 3600.0);
-            moon_distance =
-                std::fmax(moon_distance, std::fabs(direct.distance - spread[k].distance));
+    const struct {
+        int each_side;
+        moon_terms terms;
+        double limit;
+    } cases[] = {{0, moon_terms::all, 1e-8},
+                 {2, moon_terms::all, 0.002},
+                 {4, moon_terms::all, 0.002},
+                 {2, moon_terms::largest, 0.002},
+                 {4, moon_terms::largest, 0.002}};
+    for (const auto& c : cases) {
+        position_gap gap;
+        for (double jd = 2415386.1; jd < 2488069.0; jd += 97.3) {
+            lunar_position spread[9];
+            moon_geocentric_spread(jd, 0.25, c.each_side, spread, c.terms);
+            for (int k = 0; k <= 2 * c.each_side; ++k) {
+                const double instant = jd + 0.25 * (k - c.each_side);
+                lunar_position direct = moon_geocentric(instant);
+                if (c.terms == moon_terms::largest) {
+                    moon_geocentric_spread(instant, 0.25, 0, &direct, c.terms);
+                }
+                gap.add(direct, spread[k]);
+            }
         }
+        const int terms = static_cast<int>(c.terms);
+        EXPECT_LT(gap.longitude, c.limit) << c.each_side << " " << terms;
+        EXPECT_LT(gap.latitude, c.limit) << c.each_side << " " << terms;
+        EXPECT_LT(gap.distance, c.limit) << c.each_side << " " << terms;
+    }
+    double sun = 0.0;
+    for (double jd = 2415386.1; jd < 2488069.0; jd += 97.3) {
         double longitudes[3];
         sun_geometric_spread(jd, 0.5, longitudes);
         for (int k = 0; k < 3; ++k) {
@@ -168,33 +197,28 @@ TEST(Spreads, AgreeWithTheTheoriesAtEachInstant) {
             sun = std::fmax(sun, std::fabs(std::remainder(direct - longitudes[k], 360.0)) * 3600.0);
         }
     }
-    EXPECT_LT(moon_longitude, 0.002);
-    EXPECT_LT(moon_latitude, 0.002);
-    EXPECT_LT(moon_distance, 0.002);
     EXPECT_LT(sun, 1e-4);
 }
 
-// The day's Moon, on the largest terms only, against the whole table: within the 0.82", 0.65"
-// and 1.3 km that scripts/elpmpp02_truncate.py finds against the whole theory, and not within a
-// tenth of that (the largest terms are a real truncation, not the whole table again).
+// The Moon's spreads on the largest terms only, against the whole table, for the day's five
+// nodes and two dates' nine: within the 0.82", 0.65" and 1.3 km that
+// scripts/elpmpp02_truncate.py finds against the whole theory, and not within a tenth of that
+// (the largest terms are a real truncation, not the whole table again).
 TEST(Spreads, TheLargestTermsStayNearTheWholeTable) {
-    double longitude = 0.0, latitude = 0.0, distance = 0.0;
-    for (double jd = 2415386.1; jd < 2488069.0; jd += 13.7) {
-        lunar_position spread[5];
-        moon_geocentric_spread(jd, 0.25, spread, moon_terms::largest);
-        for (int k = 0; k < 5; ++k) {
-            const lunar_position whole = moon_geocentric(jd + 0.25 * (k - 2));
-            longitude = std::fmax(
-                longitude,
-                std::fabs(std::remainder(whole.longitude - spread[k].longitude, 360.0)) * 3600.0);
-            latitude = std::fmax(latitude, std::fabs(whole.latitude - spread[k].latitude) * 3600.0);
-            distance = std::fmax(distance, std::fabs(whole.distance - spread[k].distance));
+    for (const int each_side : {2, 4}) {
+        position_gap gap;
+        for (double jd = 2415386.1; jd < 2488069.0; jd += 13.7) {
+            lunar_position spread[9];
+            moon_geocentric_spread(jd, 0.25, each_side, spread, moon_terms::largest);
+            for (int k = 0; k <= 2 * each_side; ++k) {
+                gap.add(moon_geocentric(jd + 0.25 * (k - each_side)), spread[k]);
+            }
         }
+        EXPECT_LT(gap.longitude, 1.0) << each_side;
+        EXPECT_LT(gap.latitude, 1.0) << each_side;
+        EXPECT_LT(gap.distance, 1.5) << each_side;
+        EXPECT_GT(gap.longitude, 0.1) << each_side;
     }
-    EXPECT_LT(longitude, 1.0);
-    EXPECT_LT(latitude, 1.0);
-    EXPECT_LT(distance, 1.5);
-    EXPECT_GT(longitude, 0.1);
 }
 
 // The day's Sun, on the largest terms of the Earth's longitude, against the whole table: within

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "math/angles.h"
 #include "math/polynomial_trig.h"
@@ -51,7 +52,7 @@ constexpr multiple_layout kMultiples = layout_multiples();
 // The tree's steps with the place of their factor e^(ik arg) in that table, in the order they
 // are taken: level by level (every node after its parent, and the nodes of one level
 // independent of one another, so that their products need not wait on each other) within each
-// of the prefixes that a sum may stop at (the day's nodes, the longitude's, all), so that the
+// of the prefixes that a sum may stop at (the longitude's nodes, all), so that the
 // first n - 1 steps still make exactly the first n nodes.
 struct indexed_step {
     unsigned short node;
@@ -70,9 +71,7 @@ constexpr indexed_steps index_steps() {
         depth[i] = depth[kElpSteps[i - 1].parent] + 1;
         deepest = depth[i] > deepest ? depth[i] : deepest;
     }
-    const int prefix_end[] = {kElpDayNodes < kElpLongitudeNodes ? kElpDayNodes : kElpLongitudeNodes,
-                              kElpDayNodes < kElpLongitudeNodes ? kElpLongitudeNodes : kElpDayNodes,
-                              kNodeCount};
+    const int prefix_end[] = {kElpLongitudeNodes, kNodeCount};
     indexed_steps out{};
     int taken = 0;
     int first = 1;
@@ -184,23 +183,57 @@ void step_angles(double t, double step_centuries, int count, double* turn) {
     }
 }
 
-// One coordinate's series at the five instants t + k step (k = -2 ... 2) from its Taylor
-// expansion at t: with a = S sin(psi) + C cos(psi) and b = S cos(psi) - C sin(psi), the n-th
-// derivative over a step of sigma radians is sigma^n times a, b, -a, -b, a, ... The expansion to
-// the fifth order leaves out (2 sigma)^6 / 720 of a term at two steps: for steps of a quarter
-// day, 1e-6" for the largest terms (sigma under 0.06) and, summed over the fast combinations
-// (sigma up to 0.5, amplitudes of a few arcseconds at most), under 0.002". Each power of t is
-// summed on its own and joined with the powers of the instant's own t.
-TSUKIHI_VECTOR_CLONES
-void sum_spread(const elp_term* terms, const unsigned short (&end)[4],
-                const unsigned short (&taken)[4], const rotation* nodes, const double* turn,
-                double t, double step_centuries, double out[5]) {
-    double total[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+constexpr double factorial(int n) {
+    double f = 1.0;
+    for (int k = 2; k <= n; ++k) f *= k;
+    return f;
+}
+
+// A spread's series at x steps from the instant of its expansion, from the sums d[m] over its
+// terms of sigma^m a (m even) and sigma^m b (m odd), sigma a term's turn over one step, a = S
+// sin(psi) + C cos(psi) and b = S cos(psi) - C sin(psi): the n-th derivative of a term over a
+// step is sigma^n times a, b, -a, -b, a, ..., so the value is the sum of x^m / m! d[m] with the
+// signs +, +, -, -, ... taken in turn, written from the highest order down.
+template <int Order>
+double taylor_value(const double (&d)[Order + 1], double x) {
+    if constexpr (Order == 0) {
+        return d[0];
+    } else {
+        double r = x * d[Order] / factorial(Order);
+        for (int m = Order - 1; m >= 0; --m) {
+            const double term = d[m] / factorial(m);
+            const double inner = m == Order - 1 ? r : x * r;
+            r = m % 2 == 0 ? term + inner : term - inner;
+        }
+        return r;
+    }
+}
+
+// The orders of the expansions: the terms left out reach (each_side sigma)^(Order + 1) /
+// (Order + 1)! of a term at the last node. Two steps of a quarter day either side to the fifth
+// order: 1e-6" for the largest terms (sigma under 0.06) and, summed over the fast combinations
+// (sigma up to 0.5, amplitudes of a few arcseconds at most), at most 0.002" (the bounds summed
+// over the day's terms: 0.0020", 0.0012" and 0.0014 km; found over 1901-2099: 0.0017", 0.0011"
+// and 0.0013 km). Four steps to the seventh order: the bounds sum to 0.0013", 0.0008" and
+// 0.0007 km (0.13", 0.075" and 0.088 km at the fifth order), and 0.0011", 0.0008" and 0.0007 km
+// are found. No steps: the series at the instant itself.
+constexpr int kMostEachSide = 4;
+constexpr int spread_order(int each_side) {
+    return each_side == 0 ? 0 : each_side <= 2 ? 5 : 7;
+}
+
+// One coordinate's series of the whole table at the instants t + k step (k = -each_side ...
+// each_side) from its Taylor expansion at t (taylor_value). Each power of t is summed on its own
+// and joined with the powers of the instant's own t.
+template <int Order>
+TSUKIHI_VECTOR_CLONES void sum_spread(const elp_term* terms, const unsigned short (&end)[4],
+                                      const rotation* nodes, const double* turn, double t,
+                                      double step_centuries, int each_side, double* out) {
+    double total[2 * kMostEachSide + 1] = {};
     for (int power = 3; power >= 0; --power) {
         const std::size_t first = power == 0 ? 0 : end[power - 1];
-        double d[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-        // Each power's terms from the largest down: the first `taken` of them.
-        for (std::size_t i = first; i < taken[power]; ++i) {
+        double d[Order + 1] = {};
+        for (std::size_t i = first; i < end[power]; ++i) {
             const elp_term& term = terms[i];
             const rotation& angle = nodes[term.combination];
             const double sigma = turn[term.combination];
@@ -208,49 +241,433 @@ void sum_spread(const elp_term* terms, const unsigned short (&end)[4],
             const double b = term.sine * angle.cosine - term.cosine * angle.sine;
             const double sigma2 = sigma * sigma;
             const double sb = sigma * b;
-            d[0] += a;
-            d[1] += sb;
-            d[2] += sigma2 * a;
-            d[3] += sigma2 * sb;
-            d[4] += (sigma2 * sigma2) * a;
-            d[5] += (sigma2 * sigma2) * sb;
+            double sigma2_power = 1.0;
+            for (int m = 0; m <= Order; m += 2) {
+                d[m] += sigma2_power * a;
+                if (m + 1 <= Order) d[m + 1] += sigma2_power * sb;
+                sigma2_power = m == 0 ? sigma2 : sigma2_power * sigma2;
+            }
         }
-        for (int k = -2; k <= 2; ++k) {
+        for (int k = -each_side; k <= each_side; ++k) {
             const double x = k;
-            const double value =
-                d[0] + x * (d[1] - x * (d[2] / 2.0 +
-                                        x * (d[3] / 6.0 - x * (d[4] / 24.0 + x * d[5] / 120.0))));
+            const double value = taylor_value<Order>(d, x);
             const double tk = t + x * step_centuries;
-            total[k + 2] = total[k + 2] * tk + value;
+            total[k + each_side] = total[k + each_side] * tk + value;
         }
     }
-    for (int k = 0; k < 5; ++k) out[k] = total[k];
+    for (int k = 0; k <= 2 * each_side; ++k) out[k] = total[k];
+}
+
+template <int Order>
+void whole_table_spread(const rotation* nodes, const double* turn, double t, double step,
+                        int each_side, double (&coordinate)[3][2 * kMostEachSide + 1]) {
+    sum_spread<Order>(kMoonLongitude, kMoonLongitudeEnd, nodes, turn, t, step, each_side,
+                      coordinate[0]);
+    sum_spread<Order>(kMoonLatitude, kMoonLatitudeEnd, nodes, turn, t, step, each_side,
+                      coordinate[1]);
+    sum_spread<Order>(kMoonDistance, kMoonDistanceEnd, nodes, turn, t, step, each_side,
+                      coordinate[2]);
+}
+
+// The day's terms (the largest), laid out for sums that run four nodes at a time. Their nodes (the
+// combinations that carry them, 554 of the tree's first 610) are ordered by the coordinates whose
+// terms they carry (the latitude's, odd in F, never share a node with the longitude's or the
+// distance's, which share 170 of theirs), so that each coordinate's terms lie in one run of
+// nodes, with each node's sine and cosine coefficients (several terms of one node summed, zeros
+// where a node of the run has none of that coordinate's terms) in that order: the sums read the
+// node values and coefficients in turn, with no index. The few terms of t^1 and higher (25) are
+// summed apart, by their node's place. The sums run in another order than the whole table's
+// (and the multiples of the arguments come from other products, below): the day's five
+// positions stay within 4e-10", 7e-11" and 1.1e-9 km of the same terms summed as the whole
+// table's are, one at a time along the tree (over 1901-2099), with 25,000 instructions instead
+// of 46,000 (1.7 times faster). The products of the tree, one a node, take more than half of
+// that time.
+constexpr int kLanes = 4;
+constexpr int kCoordinates = 3;  // longitude, latitude, distance
+
+struct series_of_coordinate {
+    const elp_term* terms;
+    const unsigned short* end;
+    const unsigned short* day_end;
+};
+constexpr series_of_coordinate kSeries[kCoordinates] = {
+    {kMoonLongitude, kMoonLongitudeEnd, kMoonLongitudeDayEnd},
+    {kMoonLatitude, kMoonLatitudeEnd, kMoonLatitudeDayEnd},
+    {kMoonDistance, kMoonDistanceEnd, kMoonDistanceDayEnd},
+};
+constexpr int power_first(const series_of_coordinate& series, int power) {
+    return power == 0 ? 0 : series.end[power - 1];
+}
+
+constexpr bool parents_come_first() {
+    for (int i = 1; i < kNodeCount; ++i) {
+        if (kElpSteps[i - 1].parent >= i) return false;
+    }
+    return true;
+}
+static_assert(parents_come_first());
+
+// Where each node of the tree goes, and each coordinate's run of nodes, widened to whole groups
+// of kLanes.
+struct day_plan {
+    int node_count;                     // the nodes that carry the day's terms
+    int padded_node_count;              // the runs' furthest end
+    int slot_count;                     // and the nodes of the tree between them, after it
+    int place[kElpDayNodes];            // each node's place
+    int first[kCoordinates];            // each coordinate's run: its first place,
+    int count[kCoordinates];            // its length,
+    int offset[kCoordinates];           // and where its coefficients start
+    int coefficient_count;              // all the runs' coefficients
+    int later_first[kCoordinates + 1];  // the terms of t^1 and higher, coordinate by coordinate
+};
+constexpr day_plan plan_day() {
+    day_plan plan{};
+    int carries[kElpDayNodes] = {};  // bit q: coordinate q has a term on the node
+    for (int q = 0; q < kCoordinates; ++q) {
+        const series_of_coordinate& series = kSeries[q];
+        plan.later_first[q + 1] = plan.later_first[q];
+        for (int power = 0; power < 4; ++power) {
+            for (int i = power_first(series, power); i < series.day_end[power]; ++i) {
+                carries[series.terms[i].combination] |= 1 << q;
+                if (power > 0) ++plan.later_first[q + 1];
+            }
+        }
+    }
+    // The latitude's nodes alone, then those of the longitude and the latitude, of the longitude
+    // alone, of the longitude and the distance, of the distance alone, and the rest.
+    constexpr int kOrder[] = {2, 3, 1, 5, 4, 6, 7};
+    for (const int carried : kOrder) {
+        for (int i = 0; i < kElpDayNodes; ++i) {
+            if (carries[i] == carried) plan.place[i] = plan.node_count++;
+        }
+    }
+    for (int q = 0; q < kCoordinates; ++q) {
+        int first = plan.node_count, last = -1;
+        for (int i = 0; i < kElpDayNodes; ++i) {
+            if ((carries[i] >> q & 1) == 0) continue;
+            first = plan.place[i] < first ? plan.place[i] : first;
+            last = plan.place[i] > last ? plan.place[i] : last;
+        }
+        first -= first % kLanes;
+        const int end = last + 1 + (kLanes - (last + 1) % kLanes) % kLanes;
+        plan.first[q] = first;
+        plan.count[q] = end - first;
+        plan.offset[q] = plan.coefficient_count;
+        plan.coefficient_count += plan.count[q];
+        plan.padded_node_count = end > plan.padded_node_count ? end : plan.padded_node_count;
+    }
+    plan.slot_count = plan.padded_node_count;
+    for (int i = 0; i < kElpDayNodes; ++i) {
+        if (carries[i] == 0) plan.place[i] = plan.slot_count++;
+    }
+    return plan;
+}
+constexpr day_plan kDayPlan = plan_day();
+
+struct later_term {
+    double sine;
+    double cosine;
+    int place;  // of its node
+    int power;  // of t
+};
+
+// The day's largest multiple of each argument, and where the multiples -K..K of each start in
+// one table.
+constexpr multiple_layout layout_day_multiples() {
+    int largest[kElpArgumentCount] = {};
+    for (int i = 1; i < kElpDayNodes; ++i) {
+        const elp_step& step = kElpSteps[i - 1];
+        const int size = step.multiple < 0 ? -step.multiple : step.multiple;
+        largest[step.argument] = size > largest[step.argument] ? size : largest[step.argument];
+    }
+    multiple_layout layout{};
+    for (int j = 0; j < kElpArgumentCount; ++j) {
+        layout.start[j] = layout.size;
+        layout.size += 2 * largest[j] + 1;
+    }
+    return layout;
+}
+constexpr multiple_layout kDayMultiples = layout_day_multiples();
+constexpr int day_largest_multiple(int j) {
+    return ((j + 1 < kElpArgumentCount ? kDayMultiples.start[j + 1] : kDayMultiples.size) -
+            kDayMultiples.start[j] - 1) /
+           2;
+}
+
+// One product of the day's tree: the node at `place` from its parent's by the factor
+// e^(ik arg) at `factor` in the day's table of multiples.
+struct day_step {
+    unsigned short place;
+    unsigned short parent;
+    unsigned short factor;
+};
+
+struct day_tables {
+    double sine[kDayPlan.coefficient_count];  // the coefficients S and C of the runs' nodes
+    double cosine[kDayPlan.coefficient_count];
+    later_term later[kDayPlan.later_first[kCoordinates] + 1];
+    day_step step[kElpDayNodes - 1];  // level by level, as index_steps takes them
+    // The rate of each node's angle, its combination of the arguments' rates (radians a century,
+    // coefficients of t^0 to t^3), at its place.
+    double rate[4][kDayPlan.padded_node_count];
+};
+constexpr day_tables tabulate_day() {
+    day_tables tables{};
+    int later = 0;
+    for (int q = 0; q < kCoordinates; ++q) {
+        const series_of_coordinate& series = kSeries[q];
+        for (int power = 0; power < 4; ++power) {
+            for (int i = power_first(series, power); i < series.day_end[power]; ++i) {
+                const elp_term& term = series.terms[i];
+                const int place = kDayPlan.place[term.combination];
+                if (power > 0) {
+                    tables.later[later++] = {term.sine, term.cosine, place, power};
+                    continue;
+                }
+                const int at = kDayPlan.offset[q] + place - kDayPlan.first[q];
+                tables.sine[at] += term.sine;
+                tables.cosine[at] += term.cosine;
+            }
+        }
+    }
+    int multiple[kElpDayNodes][kElpArgumentCount] = {};
+    for (int i = 1; i < kElpDayNodes; ++i) {
+        const elp_step& step = kElpSteps[i - 1];
+        for (int j = 0; j < kElpArgumentCount; ++j) multiple[i][j] = multiple[step.parent][j];
+        multiple[i][step.argument] += step.multiple;
+    }
+    for (int i = 0; i < kElpDayNodes; ++i) {
+        const int place = kDayPlan.place[i];
+        if (place >= kDayPlan.padded_node_count) continue;
+        for (int power = 1; power < 5; ++power) {
+            double sum = 0.0;
+            for (int j = 0; j < kElpArgumentCount; ++j) {
+                sum += multiple[i][j] * (power * kElpArguments[j][power]);
+            }
+            tables.rate[power - 1][place] = sum;
+        }
+    }
+    int depth[kElpDayNodes] = {};
+    int deepest = 0;
+    for (int i = 1; i < kElpDayNodes; ++i) {
+        depth[i] = depth[kElpSteps[i - 1].parent] + 1;
+        deepest = depth[i] > deepest ? depth[i] : deepest;
+    }
+    int taken = 0;
+    for (int level = 1; level <= deepest; ++level) {
+        for (int i = 1; i < kElpDayNodes; ++i) {
+            if (depth[i] != level) continue;
+            const elp_step& step = kElpSteps[i - 1];
+            tables.step[taken++] = {
+                static_cast<unsigned short>(kDayPlan.place[i]),
+                static_cast<unsigned short>(kDayPlan.place[step.parent]),
+                static_cast<unsigned short>(kDayMultiples.start[step.argument] +
+                                            day_largest_multiple(step.argument) + step.multiple)};
+        }
+    }
+    return tables;
+}
+constexpr day_tables kDay = tabulate_day();
+
+// The day's nodes at their places, each from its parent by one complex product as in
+// combinations(), the places between the runs that no node takes at the zero angle; and each
+// node's turn over one step from its rate, which (unlike a sum along the tree) runs several
+// nodes at a time. The multiples of each argument come from products of lower ones, e^(ik arg) =
+// e^(i(k/2) arg) e^(i(k - k/2) arg), so that the highest (41 times Mars's mean longitude) waits
+// on 7 products rather than 40 in one chain.
+TSUKIHI_VECTOR_CLONES
+void day_nodes(double t, double step_centuries, double* sine, double* cosine, double* turn) {
+    double angle[kElpArgumentCount], argument_sine[kElpArgumentCount],
+        argument_cosine[kElpArgumentCount];
+    for (int j = 0; j < kElpArgumentCount; ++j) {
+        const double* c = kElpArguments[j];
+        angle[j] = c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * c[4])));
+    }
+    sincos_radians(angle, kElpArgumentCount, argument_sine, argument_cosine);
+    double factor_sine[kDayMultiples.size], factor_cosine[kDayMultiples.size];
+    for (int j = 0; j < kElpArgumentCount; ++j) {
+        const int largest = day_largest_multiple(j);
+        const int zero = kDayMultiples.start[j] + largest;
+        factor_sine[zero] = 0.0;
+        factor_cosine[zero] = 1.0;
+        if (largest == 0) continue;
+        factor_sine[zero + 1] = argument_sine[j];
+        factor_cosine[zero + 1] = argument_cosine[j];
+        for (int k = 2; k <= largest; ++k) {
+            const int a = zero + k / 2, b = zero + (k - k / 2);
+            factor_cosine[zero + k] =
+                factor_cosine[a] * factor_cosine[b] - factor_sine[a] * factor_sine[b];
+            factor_sine[zero + k] =
+                factor_sine[a] * factor_cosine[b] + factor_cosine[a] * factor_sine[b];
+        }
+        for (int k = 1; k <= largest; ++k) {
+            factor_sine[zero - k] = -factor_sine[zero + k];
+            factor_cosine[zero - k] = factor_cosine[zero + k];
+        }
+    }
+    for (int i = kDayPlan.node_count; i < kDayPlan.padded_node_count; ++i) {
+        sine[i] = 0.0;
+        cosine[i] = 1.0;
+    }
+    const int root = kDayPlan.place[0];
+    sine[root] = 0.0;
+    cosine[root] = 1.0;
+    for (const day_step& step : kDay.step) {
+        const double s = sine[step.parent], c = cosine[step.parent];
+        const double fs = factor_sine[step.factor], fc = factor_cosine[step.factor];
+        cosine[step.place] = c * fc - s * fs;
+        sine[step.place] = s * fc + c * fs;
+    }
+    for (int i = 0; i < kDayPlan.padded_node_count; ++i) {
+        const double r1 = kDay.rate[0][i], r2 = kDay.rate[1][i], r3 = kDay.rate[2][i],
+                     r4 = kDay.rate[3][i];
+        turn[i] = (r1 + t * (r2 + t * (r3 + t * r4))) * step_centuries;
+    }
+}
+
+// kLanes doubles, operated on lane by lane: one vector register (or two) where the compiler
+// offers vectors of its own, otherwise an array; the same operations, and the same results, in
+// either.
+#if defined(__GNUC__)
+typedef double lanes __attribute__((vector_size(kLanes * sizeof(double))));
+#else
+struct lanes {
+    double v[kLanes];
+};
+inline lanes operator+(lanes a, const lanes& b) {
+    for (int l = 0; l < kLanes; ++l) a.v[l] += b.v[l];
+    return a;
+}
+inline lanes operator-(lanes a, const lanes& b) {
+    for (int l = 0; l < kLanes; ++l) a.v[l] -= b.v[l];
+    return a;
+}
+inline lanes operator*(lanes a, const lanes& b) {
+    for (int l = 0; l < kLanes; ++l) a.v[l] *= b.v[l];
+    return a;
+}
+inline lanes& operator+=(lanes& a, const lanes& b) {
+    return a = a + b;
+}
+inline lanes& operator*=(lanes& a, const lanes& b) {
+    return a = a * b;
+}
+#endif
+static_assert(kLanes == 4);
+// (No function takes or returns lanes by value: vector registers are passed differently with
+// and without AVX.)
+inline void load_lanes(lanes& v, const double* p) {
+    std::memcpy(&v, p, sizeof v);
+}
+inline double lane(const lanes& v, int l) {
+    double value[kLanes];
+    std::memcpy(value, &v, sizeof value);
+    return value[l];
+}
+
+// The sums d[m] of taylor_value over one coordinate's run of `count` nodes, kLanes nodes at a
+// time in kLanes partial sums each, joined at the end.
+template <int Order>
+inline void run_sums(const double* sine, const double* cosine, const double* turn,
+                     const double* coefficient_sine, const double* coefficient_cosine, int count,
+                     double (&d)[Order + 1]) {
+    lanes sum[Order + 1] = {};
+    for (int i = 0; i < count; i += kLanes) {
+        lanes s, c, sigma, cs, cc;
+        load_lanes(s, sine + i);
+        load_lanes(c, cosine + i);
+        load_lanes(sigma, turn + i);
+        load_lanes(cs, coefficient_sine + i);
+        load_lanes(cc, coefficient_cosine + i);
+        const lanes a = cs * s + cc * c;
+        const lanes b = cs * c - cc * s;
+        const lanes sigma2 = sigma * sigma;
+        lanes even = a, odd = sigma * b;
+        for (int m = 0; m <= Order; m += 2) {
+            sum[m] += even;
+            if (m + 1 <= Order) sum[m + 1] += odd;
+            even *= sigma2;
+            odd *= sigma2;
+        }
+    }
+    for (int m = 0; m <= Order; ++m) {
+        d[m] = (lane(sum[m], 0) + lane(sum[m], 1)) + (lane(sum[m], 2) + lane(sum[m], 3));
+    }
+}
+
+// The three coordinates at the 2 each_side + 1 instants (arcseconds, arcseconds, km; the
+// longitude without its mean motion) from the nodes' sines, cosines and turns.
+template <int Order>
+TSUKIHI_VECTOR_CLONES void day_sums(const double* sine, const double* cosine, const double* turn,
+                                    double t, double step_centuries, int each_side,
+                                    double (&coordinate)[3][2 * kMostEachSide + 1]) {
+    for (int q = 0; q < kCoordinates; ++q) {
+        double d[4][Order + 1] = {};
+        const int first = kDayPlan.first[q], offset = kDayPlan.offset[q];
+        run_sums<Order>(sine + first, cosine + first, turn + first, kDay.sine + offset,
+                        kDay.cosine + offset, kDayPlan.count[q], d[0]);
+        for (int i = kDayPlan.later_first[q]; i < kDayPlan.later_first[q + 1]; ++i) {
+            const later_term& term = kDay.later[i];
+            const double s = sine[term.place], c = cosine[term.place], sigma = turn[term.place];
+            const double a = term.sine * s + term.cosine * c;
+            const double b = term.sine * c - term.cosine * s;
+            const double sigma2 = sigma * sigma;
+            double even = a, odd = sigma * b;
+            for (int m = 0; m <= Order; m += 2) {
+                d[term.power][m] += even;
+                if (m + 1 <= Order) d[term.power][m + 1] += odd;
+                even *= sigma2;
+                odd *= sigma2;
+            }
+        }
+        for (int k = -each_side; k <= each_side; ++k) {
+            const double x = k;
+            const double tk = t + x * step_centuries;
+            double total = 0.0;
+            for (int power = 3; power >= 0; --power) {
+                total = total * tk + taylor_value<Order>(d[power], x);
+            }
+            coordinate[q][k + each_side] = total;
+        }
+    }
 }
 
 }  // namespace
 
-void moon_geocentric_spread(double jd_tt, double step_days, lunar_position out[5],
+void moon_geocentric_spread(double jd_tt, double step_days, int each_side, lunar_position* out,
                             moon_terms terms) {
+    if (each_side < 0 || each_side > kMostEachSide) return;
     const double t = julian_centuries(jd_tt);
     const double step = step_days / kDaysPerJulianCentury;
-    const bool all = terms == moon_terms::all;
-    // The largest terms use only the first kElpDayNodes combinations.
-    const int count = all ? kNodeCount : kElpDayNodes;
-    rotation nodes[kNodeCount];
-    combinations(t, count, nodes);
-    double turn[kNodeCount];
-    step_angles(t, step, count, turn);
-    double longitude[5], latitude[5], distance[5];
-    sum_spread(kMoonLongitude, kMoonLongitudeEnd, all ? kMoonLongitudeEnd : kMoonLongitudeDayEnd,
-               nodes, turn, t, step, longitude);
-    sum_spread(kMoonLatitude, kMoonLatitudeEnd, all ? kMoonLatitudeEnd : kMoonLatitudeDayEnd, nodes,
-               turn, t, step, latitude);
-    sum_spread(kMoonDistance, kMoonDistanceEnd, all ? kMoonDistanceEnd : kMoonDistanceDayEnd, nodes,
-               turn, t, step, distance);
-    for (int k = 0; k < 5; ++k) {
-        const double tk = t + (k - 2) * step;
-        out[k] = {longitude_of_date(tk, longitude[k]), latitude[k] / kArcsecondsPerDegree,
-                  distance[k]};
+    const int order = spread_order(each_side);
+    double coordinate[3][2 * kMostEachSide + 1];
+    if (terms == moon_terms::all) {
+        rotation nodes[kNodeCount];
+        combinations(t, kNodeCount, nodes);
+        double turn[kNodeCount];
+        step_angles(t, step, kNodeCount, turn);
+        if (order == 0) {
+            whole_table_spread<0>(nodes, turn, t, step, each_side, coordinate);
+        } else if (order == 5) {
+            whole_table_spread<5>(nodes, turn, t, step, each_side, coordinate);
+        } else {
+            whole_table_spread<7>(nodes, turn, t, step, each_side, coordinate);
+        }
+    } else {
+        double sine[kDayPlan.slot_count], cosine[kDayPlan.slot_count], turn[kDayPlan.slot_count];
+        day_nodes(t, step, sine, cosine, turn);
+        if (order == 0) {
+            day_sums<0>(sine, cosine, turn, t, step, each_side, coordinate);
+        } else if (order == 5) {
+            day_sums<5>(sine, cosine, turn, t, step, each_side, coordinate);
+        } else {
+            day_sums<7>(sine, cosine, turn, t, step, each_side, coordinate);
+        }
+    }
+    for (int k = 0; k <= 2 * each_side; ++k) {
+        const double tk = t + (k - each_side) * step;
+        out[k] = {longitude_of_date(tk, coordinate[0][k]), coordinate[1][k] / kArcsecondsPerDegree,
+                  coordinate[2][k]};
     }
 }
 

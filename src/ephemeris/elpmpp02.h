@@ -26,12 +26,24 @@ lunar_position moon_geocentric(double jd_tt);
 // the combinations of arguments.
 enum class moon_terms { all, largest };
 
-// The positions at the five instants jd_tt + k step_days, k = -2 ... 2 (out[0] to out[4]), for a
-// step of up to a quarter day: the series and their first five derivatives at jd_tt, from one
-// set of angles, at about 1.5 times the cost of one position; within 0.002" and 0.002 km of
-// the same terms summed at each instant over 1901-2099 (tests/ephemeris_test.cpp).
-void moon_geocentric_spread(double jd_tt, double step_days, lunar_position out[5],
+// The positions at the 2 each_side + 1 instants jd_tt + k step_days, k = -each_side ...
+// each_side (out[0] to out[2 each_side]), each_side from 0 to 4, for a step of up to a quarter
+// day: the series and their derivatives at jd_tt, from one set of angles, to the fifth order for
+// up to two steps either side (the reentrant day: five nodes six hours apart), to the seventh for
+// three or four (two consecutive dates from their shared midnight: nine nodes over 48 hours).
+// Over 1901-2099, within 0.0017", 0.0011" and 0.0014 km at two steps and 0.0012", 0.0008" and
+// 0.0007 km at four of the same terms summed at each instant (tests/ephemeris_test.cpp holds
+// them to 0.002); each_side 0 gives the sum at jd_tt itself. On the largest terms the nine
+// positions cost 1.1 times the instructions of the five (and 1.2 times their time). Another
+// each_side leaves out as it was.
+void moon_geocentric_spread(double jd_tt, double step_days, int each_side, lunar_position* out,
                             moon_terms terms = moon_terms::all);
+
+// The five positions of the reentrant day: two steps either side.
+inline void moon_geocentric_spread(double jd_tt, double step_days, lunar_position out[5],
+                                   moon_terms terms = moon_terms::all) {
+    moon_geocentric_spread(jd_tt, step_days, 2, out, terms);
+}
 
 // The longitude of moon_geocentric(jd_tt) alone, the same value, for searches that need no
 // latitude or distance: half the terms and two thirds of the combinations of arguments.
