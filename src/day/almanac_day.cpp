@@ -731,7 +731,7 @@ struct date_sky {
 };
 
 earth_orientation orientation_at_noon(const civil_day_frame& frame) {
-    return earth_orientation_at(frame.ut_day + 0.5, frame.k_day + 0.5);
+    return earth_orientation_for_day(frame.ut_day + 0.5, frame.k_day + 0.5);
 }
 
 // The day of one date from its tracks.
@@ -810,18 +810,23 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
 void compute_almanac_pair(const observer& where, const civil_day_frame frames[2],
                           const bool wanted[2], bool twilights, new_moon_memo* memo,
                           almanac_day out[2]) {
+    // The expansions at the midnight between the two dates: the Sun's nodes at 0h, 12h, 24h,
+    // 36h and 48h of the first, the Moon's every six hours from its 0h to the second's 24h. The
+    // second date's 0h on TT lies later than the first's 24h by ΔT's change over a day (some
+    // milliseconds), by which the first date's nodes come early: under 0.002" of the Moon.
+    const double midnight = frames[1].k_day + kJ2000;
+    double geometric[5], radius[5];
+    sun_geometric_spread(midnight, 0.5, geometric, earth_terms::largest, 2);
+    earth_radius_spread(midnight, 0.5, radius, 2);
+    lunar_position moon[9];
+    moon_geocentric_spread(midnight - kMeanLightDays, 0.25, 4, moon, moon_terms::largest);
     date_sky tracks[2];
     for (int d = 0; d < 2; ++d) {
         const civil_day_frame& frame = frames[d];
         tracks[d].sky = orientation_at_noon(frame);
         const double noon = frame.k_day + 0.5 + kJ2000;
-        double geometric[3], radius[3];
-        sun_geometric_spread(noon, 0.5, geometric, earth_terms::largest);
-        earth_radius_spread(noon, 0.5, radius);
-        tracks[d].sun = sun_track_of(geometric, radius, noon, tracks[d].sky);
-        lunar_position moon[5];
-        moon_geocentric_spread(noon - kMeanLightDays, 0.25, moon, moon_terms::largest);
-        tracks[d].moon = moon_track_of(moon, tracks[d].sky);
+        tracks[d].sun = sun_track_of(geometric + 2 * d, radius + 2 * d, noon, tracks[d].sky);
+        tracks[d].moon = moon_track_of(moon + 4 * d, tracks[d].sky);
     }
     for (int d = 0; d < 2; ++d) {
         if (wanted[d]) out[d] = day_of(where, frames[d], tracks[d], twilights, memo);

@@ -79,10 +79,12 @@ const char* status_word(int status) {
     return "?";
 }
 
+// The library's day of a date as the program takes it: from a run of dates (a run of one gives
+// a date the same day as every run that holds it).
 LibraryDay library_day(double lat, double lon, double height, int y, int m, int d) {
     tsukihi_day result{};
     result.size = sizeof result;
-    EXPECT_EQ(tsukihi_compute_day(lat, lon, height, y, m, d, 9.0, &result), TSUKIHI_OK);
+    EXPECT_EQ(tsukihi_compute_days(lat, lon, height, y, m, d, 1, 9.0, &result), TSUKIHI_OK);
     const int order[] = {TSUKIHI_EVENT_MORNING_TWILIGHT, TSUKIHI_EVENT_SUNRISE,
                          TSUKIHI_EVENT_SUN_TRANSIT,      TSUKIHI_EVENT_SUNSET,
                          TSUKIHI_EVENT_EVENING_TWILIGHT, TSUKIHI_EVENT_MOONRISE,
