@@ -26,12 +26,16 @@ static const char* names[] = {"sunrise", "sunset",   "sun transit", "dawn",
 // The change of one event's hour in seconds, its angle's change folded into *angle; -1 where
 // the statuses differ (counted in *status_diff), 0 where neither is an instant.
 static double event_change(const tsukihi_event* x, const tsukihi_event* z, long* status_diff,
-                           double* angle) {
+                           double* angle, int transit) {
     if (x->status != z->status) {
         ++*status_diff;
         return -1.0;
     }
     if (x->status) return 0.0;
+    // A transit's altitude with the almanac's refraction swings without bound for an altitude
+    // between -4.4 and about -3 degrees (its formula's tangent passes 0 and 90 degrees there):
+    // the transits' altitudes are compared where both lie above the horizon.
+    if (transit && (x->angle < 0.0 || z->angle < 0.0)) return fabs(x->hours - z->hours) * 3600;
     double da = fabs(x->angle - z->angle);
     if (da > 180.0) da = 360.0 - da;
     if (da > *angle) *angle = da;
@@ -125,7 +129,8 @@ int main(int argc, char** argv) {
                 }
                 n++;
                 for (int e = 0; e < 8; e++) {
-                    double dd = event_change(&x.events[e], &z.events[e], &status_diff, &angle);
+                    double dd = event_change(&x.events[e], &z.events[e], &status_diff, &angle,
+                                             e == 2 || e == 7);
                     if (fabs(lat) < 60.0 && dd > worst_below_60[e]) worst_below_60[e] = dd;
                     if (dd > worst[e]) {
                         worst[e] = dd;
@@ -135,7 +140,7 @@ int main(int argc, char** argv) {
                 }
                 for (int e = 0; e < 6; e++) {
                     double dd =
-                        event_change(&x.twilights[e], &z.twilights[e], &status_diff, &angle);
+                        event_change(&x.twilights[e], &z.twilights[e], &status_diff, &angle, 0);
                     if (dd > worst_tw[e]) worst_tw[e] = dd;
                 }
                 age = fmax(age, fabs(x.moon_age - z.moon_age));
@@ -163,7 +168,7 @@ int main(int argc, char** argv) {
         "twilights     %9.2e %9.2e %9.2e %9.2e %9.2e %9.2e s\n"
         "day length %.2e s, its change %.2e s (under 60 degrees of latitude %.2e s),\n"
         "moon age %.2e d, illuminated %.2e, term %.2e s, phase %.2e s\n"
-        "events' and twilights' angles %.2e degrees\n",
+        "events' and twilights' angles %.2e degrees (transits above the horizon)\n",
         worst_tw[0], worst_tw[1], worst_tw[2], worst_tw[3], worst_tw[4], worst_tw[5], len, change,
         change_below_60, age, lit, term, phase, angle);
 }

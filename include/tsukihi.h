@@ -320,7 +320,7 @@ TSUKIHI_API int32_t TSUKIHI_CALL tsukihi_compute_day(double latitude, double lon
  * keeps working); every entry must carry the same size. The dates are taken in pairs (two that
  * start on an even count of days from 2000-01-01), each pair from one expansion of each theory,
  * so a date's result is the same in every run that holds it, and within 2e-6 hour (7 ms) for
- * each instant and 1e-5 degree for each angle of what tsukihi_compute_day gives for it, with
+ * each instant and 1e-4 degree for each angle of what tsukihi_compute_day gives for it, with
  * the same statuses, terms and phases (but for an event within that of its altitude's grazing
  * or of the date's end). Every argument and every size is checked before anything is written;
  * the last date must lie within TSUKIHI_MAX_YEAR.

@@ -131,37 +131,49 @@ inline std::string check_reentrant_day(double lat, double lon, double height, in
 }
 
 // A date of a run against the single day of the same date: the same weekday, terms and phases;
-// the instants within 2e-6 hour (7 ms) and the angles within 1e-5 degree, what sharing one
-// expansion of each theory between two dates moves them by, and so the day length and its
-// change. The statuses are the same where `statuses` asks it; the fuzzer, on
-// places and dates of every kind, lets an event that grazes its altitude or the date's end
-// appear in one and not the other, and compares the instants where both have them.
-inline std::string check_run_day(const tsukihi_day& run, const tsukihi_day& one, bool statuses) {
-    constexpr double kHours = 2e-6, kDegrees = 1e-5;
+// the instants within 2e-6 hour (7 ms), the angles within 1e-4 degree and the illuminated
+// fraction within 1e-8, what sharing one
+// expansion of each theory between two dates moves them by (bench/day_changes.c over
+// 1901-2099 at a hundred places: 4.4 ms and 1.7e-5 degree at most), and so the day length and
+// its change. That is where `strict` asks it. The fuzzer, on places and dates of every kind,
+// reaches events that graze their altitude, where a change of 0.001" in a position moves the
+// instant by up to seconds and may make or unmake the event: it lets the statuses differ there
+// and compares the instants within a minute and the angles within a degree, which still
+// catches a day of another date, place or clock.
+inline std::string check_run_day(const tsukihi_day& run, const tsukihi_day& one, bool strict) {
+    const double kHours = strict ? 2e-6 : 1.0 / 60.0, kDegrees = strict ? 1e-4 : 1.0;
     if (run.size != one.size || run.weekday != one.weekday) return "size or weekday";
-    const auto differ = [&](const tsukihi_event& a, const tsukihi_event& b) {
-        if (a.status != b.status) return statuses;
+    // A transit's angle is its altitude with the almanac's refraction, whose formula swings
+    // without bound for an altitude between -4.4 and about -3 degrees (its tangent passes 0
+    // and 90 degrees there) and turns a change of 1e-8 degree into any other: the fuzzer, which
+    // reaches such places, compares a transit by its instant alone.
+    const auto differ = [&](const tsukihi_event& a, const tsukihi_event& b, bool transit) {
+        if (a.status != b.status) return strict;
         if (a.status != TSUKIHI_STATUS_OK) return false;
+        const bool angles = strict || !transit;
         return !(std::fabs(a.hours - b.hours) <= kHours &&
-                 std::fabs(std::remainder(a.angle - b.angle, 360.0)) <= kDegrees);
+                 (!angles || std::fabs(std::remainder(a.angle - b.angle, 360.0)) <= kDegrees));
     };
     for (int k = 0; k < TSUKIHI_EVENT_COUNT; ++k) {
-        if (differ(run.events[k], one.events[k])) return "event " + std::to_string(k);
+        const bool transit = k == TSUKIHI_EVENT_SUN_TRANSIT || k == TSUKIHI_EVENT_MOON_TRANSIT;
+        if (differ(run.events[k], one.events[k], transit)) return "event " + std::to_string(k);
     }
     if (run.term != one.term || run.phase != one.phase) return "term or phase";
-    if (!(std::fabs(run.term_hours - one.term_hours) <= kHours &&
-          std::fabs(run.phase_hours - one.phase_hours) <= kHours)) {
+    if (!(std::fabs(run.term_hours - one.term_hours) <= 2e-6 &&
+          std::fabs(run.phase_hours - one.phase_hours) <= 2e-6)) {
         return "the term's or the phase's hour";
     }
     if (!(std::fabs(run.moon_age - one.moon_age) <= 1e-9 &&
-          std::fabs(run.illuminated - one.illuminated) <= 1e-9)) {
+          std::fabs(run.illuminated - one.illuminated) <= 1e-8)) {
         return "moon age or illuminated fraction";
     }
     if (one.size <= TSUKIHI_DAY_SIZE_V1) return "";
     for (int k = 0; k < TSUKIHI_TWILIGHT_COUNT; ++k) {
-        if (differ(run.twilights[k], one.twilights[k])) return "twilight " + std::to_string(k);
+        if (differ(run.twilights[k], one.twilights[k], false)) {
+            return "twilight " + std::to_string(k);
+        }
     }
-    if (!statuses) return "";
+    if (!strict) return "";
     if (!(std::fabs(run.day_length - one.day_length) <= 2 * kHours &&
           std::fabs(run.day_length_change - one.day_length_change) <= 4 * kHours)) {
         return "day length or its change";

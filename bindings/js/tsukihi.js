@@ -324,8 +324,9 @@ class Tsukihi {
     const p = this.scratch;
     new Uint8Array(this.raw.memory.buffer, p, DAY_FULL_SIZE).fill(0);
     this.view().setUint32(p + LAYOUT.day.size, DAY_FULL_SIZE, true);
+    // A run of one date: the very day that computeDays gives the date in any run.
     this.check(
-      this.raw.tsukihi_compute_day(latitude, longitude, height, year, month, day, utcOffset, p),
+      this.raw.tsukihi_compute_days(latitude, longitude, height, year, month, day, 1, utcOffset, p),
     );
     return this.readDay(p, { year, month, day }, utcOffset, options.timeZone ?? null);
   }

@@ -386,15 +386,16 @@ moving_sighting sight_moving(const body_day& body, const event_altitude& event, 
     return {{f, v, sine - event.sine_at(p)}, dx, dy, dz, slope, curvature};
 }
 
-// The azimuth at f + step from a moving sighting at f: its rate times the step (the step is
-// under some 1e-5 day, where the rate's own change leaves under 1e-7 degree).
+// The azimuth at f + step from a moving sighting at f: its local vector carried on by its rate
+// (the step is under 2e-5 day, where the vector's curvature leaves under 1e-8 of its length,
+// some 1e-6 degree on the horizon).
 double azimuth_after(const moving_sighting& s, const geocentric_observer& o, double step) {
     const local_vector& v = s.at.seen;
-    const double north = v.z * o.phi.cosine - v.x * o.phi.sine;
-    const double north_rate = s.dz * o.phi.cosine - s.dx * o.phi.sine;
-    const double rate = (north * s.dy - v.y * north_rate) / (north * north + v.y * v.y);
-    const double azimuth = (std::atan2(v.y, north) + rate * step) * kRadToDeg;
-    return azimuth < 0.0 ? azimuth + 360.0 : (azimuth >= 360.0 ? azimuth - 360.0 : azimuth);
+    const double x = v.x + s.dx * step;
+    const double z = v.z + s.dz * step;
+    const double north = z * o.phi.cosine - x * o.phi.sine;
+    const double azimuth = std::atan2(v.y + s.dy * step, north) * kRadToDeg;
+    return azimuth < 0.0 ? azimuth + 360.0 : azimuth;
 }
 
 // Where the crossing of the event's altitude between a and b should lie, from the hour angle at

@@ -203,8 +203,8 @@ class Twilights(unittest.TestCase):
         native = tsukihi._native
         result = native.Day()
         result.size = native.DAY_SIZE
-        self.assertEqual(native.load_library().tsukihi_compute_day(
-            *LONDON, 2026, 6, 21, 1.0, ctypes.byref(result)), 0)
+        self.assertEqual(native.load_library().tsukihi_compute_days(
+            *LONDON, 2026, 6, 21, 1, 1.0, ctypes.byref(result)), 0)
         day = tsukihi._day(date("2026-06-21"), 1.0, native._values(result))
         self.assertEqual([getattr(day, name) for name in TWILIGHTS], [None] * 6)
         self.assertIsNone(day.day_length)

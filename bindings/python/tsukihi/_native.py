@@ -316,13 +316,14 @@ def _values(result: Any) -> Tuple[Any, ...]:
 
 def compute_day(latitude: float, longitude: float, height: float, year: int, month: int,
                 day: int, utc_offset: float) -> Tuple[Any, ...]:
-    """tsukihi_compute_day into a new struct of the whole size, returned as the tuple of its
-    fields in the order of DAY_VALUES (see _values); TsukihiError for a refused argument."""
+    """tsukihi_compute_days for the one date (the day that every run holding the date gives
+    it, as Almanac.days reads it) into a new struct of the whole size, returned as the tuple of
+    its fields in the order of DAY_VALUES (see _values); TsukihiError for a refused argument."""
     lib = load_library()
     result = Day()
     result.size = DAY_FULL_SIZE
-    _check(lib, lib.tsukihi_compute_day(latitude, longitude, height, year, month, day,
-                                        utc_offset, ctypes.byref(result)))
+    _check(lib, lib.tsukihi_compute_days(latitude, longitude, height, year, month, day, 1,
+                                         utc_offset, ctypes.byref(result)))
     return _values(result)
 
 
