@@ -415,11 +415,14 @@ double crossing_estimate(const body_day& body, const event_altitude& event, doub
     const double turn_rate = (end - start) / (b - a);  // degrees of hour angle a day
     const double direction = up ? -1.0 : 1.0;          // the sign of the hour angle
     const sky_place p = place_at(body.track, 0.5 * (a + b));
-    // The horizontal parallax asin(1 / distance), to its cube: within 1e-8 degree for the Moon.
+    // The horizontal parallax asin(1 / distance) in radians, to its cube, added to the event's
+    // altitude through the sine and cosine of both (the parallax's to its cube and square: within
+    // 1e-9 of the sine for the Moon, whose parallax stays under a degree).
     const double x = 1.0 / p.distance;
-    const double parallax = (x + x * x * x / 6.0) * kRadToDeg;
+    const double parallax = x + x * x * x / 6.0;
     const double sine_altitude =
-        sincos_degrees(target_altitude_of(event.target, p, event.dip) + parallax).sine;
+        event.sine_at(p) * (1.0 - 0.5 * parallax * parallax) +
+        event.at_reference.cosine * parallax * (1.0 - parallax * parallax / 6.0);
     const sine_cosine delta = sincos_degrees(p.declination);
     const double c = (sine_altitude - delta.sine * phi.sine) / (delta.cosine * phi.cosine);
     if (!(c > -1.0 && c < 1.0)) return a;
