@@ -398,6 +398,22 @@ double azimuth_after(const moving_sighting& s, const geocentric_observer& o, dou
     return azimuth < 0.0 ? azimuth + 360.0 : azimuth;
 }
 
+// The body over one arc between two edges, as every estimate of a crossing on it starts: its
+// hour angle at both ends, its place in the middle of the arc and the sine and cosine of its
+// declination there. Taken once for all the altitudes whose crossings an arc holds.
+struct arc_view {
+    double start, end;  // the hour angle at a and at b, degrees
+    sky_place middle;
+    sine_cosine declination;
+};
+
+arc_view arc_of(const body_day& body, double a, const sky_place& at_a, double b,
+                const sky_place& at_b) {
+    const sky_place middle = place_at(body.track, 0.5 * (a + b));
+    return {body.hour_angle(a, at_a), body.hour_angle(b, at_b), middle,
+            sincos_degrees(middle.declination)};
+}
+
 // Where the crossing of the event's altitude between a and b should lie, from the hour angle at
 // which the body, at its place in the middle of the arc, reaches that altitude (its horizontal
 // parallax added, as on the horizon); then again with its declination at that first estimate, the
@@ -407,14 +423,14 @@ double azimuth_after(const moving_sighting& s, const geocentric_observer& o, dou
 // Moon; the second leaves the parallax's dependence on the altitude and the flattening, under a
 // second for the Sun and some tens of seconds for the Moon. a where the body does not reach the
 // altitude there. at_a and at_b are the body's places at a and b.
-double crossing_estimate(const body_day& body, const event_altitude& event, double a,
-                         const sky_place& at_a, double b, const sky_place& at_b, bool up) {
+double crossing_estimate(const body_day& body, const event_altitude& event, double a, double b,
+                         const arc_view& arc, bool up) {
     const sine_cosine phi = body.where.phi;
-    const double start = body.hour_angle(a, at_a);
-    const double end = body.hour_angle(b, at_b);
+    const double start = arc.start;
+    const double end = arc.end;
     const double turn_rate = (end - start) / (b - a);  // degrees of hour angle a day
     const double direction = up ? -1.0 : 1.0;          // the sign of the hour angle
-    const sky_place p = place_at(body.track, 0.5 * (a + b));
+    const sky_place& p = arc.middle;
     // The horizontal parallax asin(1 / distance) in radians, to its cube, added to the event's
     // altitude through the sine and cosine of both (the parallax's to its cube and square: within
     // 1e-9 of the sine for the Moon, whose parallax stays under a degree).
@@ -423,7 +439,7 @@ double crossing_estimate(const body_day& body, const event_altitude& event, doub
     const double sine_altitude =
         event.sine_at(p) * (1.0 - 0.5 * parallax * parallax) +
         event.at_reference.cosine * parallax * (1.0 - parallax * parallax / 6.0);
-    const sine_cosine delta = sincos_degrees(p.declination);
+    const sine_cosine delta = arc.declination;
     const double c = (sine_altitude - delta.sine * phi.sine) / (delta.cosine * phi.cosine);
     if (!(c > -1.0 && c < 1.0)) return a;
     const double h0 = std::acos(c);  // radians
@@ -460,9 +476,8 @@ struct solved_crossing {
     moving_sighting last;
 };
 
-solved_crossing crossing(const body_day& body, const event_altitude& event, double a,
-                         const sky_place& at_a, double b, const sky_place& at_b, double ga,
-                         double gb) {
+solved_crossing crossing(const body_day& body, const event_altitude& event, double a, double b,
+                         const arc_view& arc, double ga, double gb) {
     const auto narrow = [&](double f, double g) {
         if ((g < 0.0) == (ga < 0.0)) {
             a = f;
@@ -474,7 +489,7 @@ solved_crossing crossing(const body_day& body, const event_altitude& event, doub
     };
     moving_sighting last{};
     last.at.f = std::numeric_limits<double>::quiet_NaN();
-    double x = crossing_estimate(body, event, a, at_a, b, at_b, ga < 0.0);
+    double x = crossing_estimate(body, event, a, b, arc, ga < 0.0);
     for (int i = 0; i < 6 && x > a && x < b; ++i) {
         last = sight_moving(body, event, x);
         const double g = last.at.height;
@@ -519,9 +534,12 @@ struct span_edges {
     double fraction[6];
     double sine_altitude[6];
     sky_place place[6];
+    bool arcs = false;  // the arcs' views taken here, for a span whose arcs many altitudes cross
+    arc_view arc[5];
 };
 
-span_edges edges_of(const body_day& body, const passages& meridian, double lo, double hi) {
+span_edges edges_of(const body_day& body, const passages& meridian, double lo, double hi,
+                    bool with_arcs = false) {
     span_edges out;
     out.fraction[out.count++] = lo;
     for (int i = 0; i < meridian.count; ++i) out.fraction[out.count++] = meridian.fraction[i];
@@ -531,6 +549,11 @@ span_edges edges_of(const body_day& body, const passages& meridian, double lo, d
         out.place[i] = place_at(body.track, f);
         out.sine_altitude[i] =
             local_of(out.place[i], body.hour_angle(f, out.place[i]), body.where).sine_altitude();
+    }
+    out.arcs = with_arcs;
+    for (int i = 0; with_arcs && i + 1 < out.count; ++i) {
+        out.arc[i] =
+            arc_of(body, out.fraction[i], out.place[i], out.fraction[i + 1], out.place[i + 1]);
     }
     return out;
 }
@@ -576,8 +599,11 @@ horizon_crossings crossings_of(const body_day& body, const span_edges& edges, da
         }
         day_event_result& event = up ? out.rise : out.set;
         if (event.status == event_status::ok && !every_crossing) continue;
-        const solved_crossing solved = crossing(body, altitude, edge[i], edges.place[i],
-                                                edge[i + 1], edges.place[i + 1], g[i], g[i + 1]);
+        const arc_view arc =
+            edges.arcs ? edges.arc[i]
+                       : arc_of(body, edge[i], edges.place[i], edge[i + 1], edges.place[i + 1]);
+        const solved_crossing solved =
+            crossing(body, altitude, edge[i], edge[i + 1], arc, g[i], g[i + 1]);
         const double f = solved.f;
         out.time_above += up ? edge[i + 1] - f : f - edge[i];
         if (event.status == event_status::ok || !(f >= lo && f < hi)) continue;  // hi: next date
@@ -747,7 +773,7 @@ almanac_day day_of(const observer& where, const civil_day_frame& frame, const da
 
     const body_day sun{tracks.sun, sidereal_at_noon, place, where.height};
     const passages sun_meridian = passages_of(sun, 0.0, 1.0);
-    const span_edges sun_edges = edges_of(sun, sun_meridian, 0.0, 1.0);
+    const span_edges sun_edges = edges_of(sun, sun_meridian, 0.0, 1.0, true);
     const horizon_crossings sunlight =
         crossings_of(sun, sun_edges, day_target::sun_upper_limb, wanted::events_and_time_above);
     day.events[0] = sunlight.rise;
