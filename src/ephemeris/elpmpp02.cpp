@@ -469,21 +469,15 @@ constexpr day_tables tabulate_day() {
 }
 constexpr day_tables kDay = tabulate_day();
 
-// The day's nodes at their places, each from its parent by one complex product as in
-// combinations(), the places between the runs that no node takes at the zero angle; and each
-// node's turn over one step from its rate, which (unlike a sum along the tree) runs several
-// nodes at a time. The multiples of each argument come from products of lower ones, e^(ik arg) =
-// e^(i(k/2) arg) e^(i(k - k/2) arg), so that the highest (41 times Mars's mean longitude) waits
-// on 7 products rather than 40 in one chain.
+// The day's nodes at their places from the rotations e^(i arg) of the 13 arguments, each node
+// from its parent by one complex product as in combinations(), the places between the runs that
+// no node takes at the zero angle. The multiples of each argument come from products of lower
+// ones, e^(ik arg) = e^(i(k/2) arg) e^(i(k - k/2) arg), so that the highest (41 times Mars's mean
+// longitude) waits on 7 products rather than 40 in one chain. The same products make any
+// rotation of the nodes from the arguments' rotations (a run's advance, below).
 TSUKIHI_VECTOR_CLONES
-void day_nodes(double t, double step_centuries, double* sine, double* cosine, double* turn) {
-    double angle[kElpArgumentCount], argument_sine[kElpArgumentCount],
-        argument_cosine[kElpArgumentCount];
-    for (int j = 0; j < kElpArgumentCount; ++j) {
-        const double* c = kElpArguments[j];
-        angle[j] = c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * c[4])));
-    }
-    sincos_radians(angle, kElpArgumentCount, argument_sine, argument_cosine);
+void day_tree(const double* argument_sine, const double* argument_cosine, double* sine,
+              double* cosine) {
     double factor_sine[kDayMultiples.size], factor_cosine[kDayMultiples.size];
     for (int j = 0; j < kElpArgumentCount; ++j) {
         const int largest = day_largest_multiple(j);
@@ -518,11 +512,30 @@ void day_nodes(double t, double step_centuries, double* sine, double* cosine, do
         cosine[step.place] = c * fc - s * fs;
         sine[step.place] = s * fc + c * fs;
     }
+}
+
+// Each node's turn over one step from its rate, which (unlike a sum along the tree) runs several
+// nodes at a time.
+TSUKIHI_VECTOR_CLONES
+void day_turns(double t, double step_centuries, double* turn) {
     for (int i = 0; i < kDayPlan.padded_node_count; ++i) {
         const double r1 = kDay.rate[0][i], r2 = kDay.rate[1][i], r3 = kDay.rate[2][i],
                      r4 = kDay.rate[3][i];
         turn[i] = (r1 + t * (r2 + t * (r3 + t * r4))) * step_centuries;
     }
+}
+
+// The day's nodes and turns at t.
+void day_nodes(double t, double step_centuries, double* sine, double* cosine, double* turn) {
+    double angle[kElpArgumentCount], argument_sine[kElpArgumentCount],
+        argument_cosine[kElpArgumentCount];
+    for (int j = 0; j < kElpArgumentCount; ++j) {
+        const double* c = kElpArguments[j];
+        angle[j] = c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * c[4])));
+    }
+    sincos_radians(angle, kElpArgumentCount, argument_sine, argument_cosine);
+    day_tree(argument_sine, argument_cosine, sine, cosine);
+    day_turns(t, step_centuries, turn);
 }
 
 // kLanes doubles, operated on lane by lane: one vector register (or two) where the compiler
@@ -632,6 +645,30 @@ TSUKIHI_VECTOR_CLONES void day_sums(const double* sine, const double* cosine, co
     }
 }
 
+// A run's advance: each node turned by its rotation over one advance, then that rotation by its
+// change, kLanes nodes at a time.
+static_assert(kDayPlan.padded_node_count % kLanes == 0);
+inline void store_lanes(double* p, const lanes& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+TSUKIHI_VECTOR_CLONES
+void carry_nodes(double* sine, double* cosine, double* advance_sine, double* advance_cosine,
+                 const double* drift_sine, const double* drift_cosine) {
+    for (int i = 0; i < kDayPlan.padded_node_count; i += kLanes) {
+        lanes s, c, as, ac, ds, dc;
+        load_lanes(s, sine + i);
+        load_lanes(c, cosine + i);
+        load_lanes(as, advance_sine + i);
+        load_lanes(ac, advance_cosine + i);
+        load_lanes(ds, drift_sine + i);
+        load_lanes(dc, drift_cosine + i);
+        store_lanes(cosine + i, c * ac - s * as);
+        store_lanes(sine + i, s * ac + c * as);
+        store_lanes(advance_cosine + i, ac * dc - as * ds);
+        store_lanes(advance_sine + i, as * dc + ac * ds);
+    }
+}
+
 }  // namespace
 
 void moon_geocentric_spread(double jd_tt, double step_days, int each_side, lunar_position* out,
@@ -685,6 +722,54 @@ double moon_geocentric_longitude(double jd_tt) {
     rotation nodes[kElpLongitudeNodes];
     combinations(t, kElpLongitudeNodes, nodes);
     return longitude_of_date(t, sum_series(kMoonLongitude, kMoonLongitudeEnd, nodes, t));
+}
+
+static_assert(moon_spread_run::kPlaces == kDayPlan.slot_count);
+
+moon_spread_run::moon_spread_run(double jd_tt_first, double step_days, double advance_days)
+    : first_(jd_tt_first), step_days_(step_days), advance_days_(advance_days) {
+    // Each argument's change over the first advance, a = arg(t + h) - arg(t), and that change's
+    // own change over the next, arg(t + 2h) - 2 arg(t + h) + arg(t), from the polynomial's
+    // differences in h (no difference of angles of thousands of radians); the third difference
+    // (of the t^3 and t^4 terms, under 1e-19 radian a node for two days) is left out.
+    const double t = julian_centuries(jd_tt_first);
+    const double h = advance_days / kDaysPerJulianCentury;
+    double angle[kElpArgumentCount], first[kElpArgumentCount], second[kElpArgumentCount];
+    for (int j = 0; j < kElpArgumentCount; ++j) {
+        const double* c = kElpArguments[j];
+        angle[j] = c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * c[4])));
+        first[j] = h * (c[1] + c[2] * (2.0 * t + h) + c[3] * (3.0 * t * t + 3.0 * t * h + h * h) +
+                        c[4] * (4.0 * t * t * t + 6.0 * t * t * h + 4.0 * t * h * h + h * h * h));
+        second[j] = h * h *
+                    (2.0 * c[2] + c[3] * (6.0 * t + 6.0 * h) +
+                     c[4] * (12.0 * t * t + 24.0 * t * h + 14.0 * h * h));
+    }
+    double argument_sine[kElpArgumentCount], argument_cosine[kElpArgumentCount];
+    sincos_radians(angle, kElpArgumentCount, argument_sine, argument_cosine);
+    day_tree(argument_sine, argument_cosine, sine_, cosine_);
+    sincos_radians(first, kElpArgumentCount, argument_sine, argument_cosine);
+    day_tree(argument_sine, argument_cosine, advance_sine_, advance_cosine_);
+    sincos_radians(second, kElpArgumentCount, argument_sine, argument_cosine);
+    day_tree(argument_sine, argument_cosine, drift_sine_, drift_cosine_);
+}
+
+void moon_spread_run::spread(lunar_position out[9]) const {
+    const double t = julian_centuries(centre());
+    const double step = step_days_ / kDaysPerJulianCentury;
+    double turn[kDayPlan.padded_node_count];
+    day_turns(t, step, turn);
+    double coordinate[3][2 * kMostEachSide + 1];
+    day_sums<7>(sine_, cosine_, turn, t, step, kMostEachSide, coordinate);
+    for (int k = 0; k <= 2 * kMostEachSide; ++k) {
+        const double tk = t + (k - kMostEachSide) * step;
+        out[k] = {longitude_of_date(tk, coordinate[0][k]), coordinate[1][k] / kArcsecondsPerDegree,
+                  coordinate[2][k]};
+    }
+}
+
+void moon_spread_run::advance() {
+    carry_nodes(sine_, cosine_, advance_sine_, advance_cosine_, drift_sine_, drift_cosine_);
+    ++advances_;
 }
 
 }  // namespace tsukihi
