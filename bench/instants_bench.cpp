@@ -39,7 +39,7 @@ void moon_phase_at(benchmark::State& state) {
 BENCHMARK(moon_phase_at);
 
 // One position of the Moon from the truncated ELP/MPP02 (2,199 terms), and its longitude alone
-// (1,087 terms).
+// (1,087 terms), also as the day takes it.
 void moon_geocentric(benchmark::State& state) {
     double jd = kYearStart;
     for (auto _ : state) {
@@ -57,6 +57,16 @@ void moon_geocentric_longitude(benchmark::State& state) {
     }
 }
 BENCHMARK(moon_geocentric_longitude);
+
+// The same longitude as the day takes it, its terms laid out as the day's largest are.
+void moon_longitude_for_day(benchmark::State& state) {
+    double jd = kYearStart;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tsukihi::moon_longitude_for_day(jd));
+        jd += 0.37;
+    }
+}
+BENCHMARK(moon_longitude_for_day);
 
 // The Moon on the largest terms from one expansion: at the reentrant day's five instants (two
 // steps of a quarter day either side of noon) and at two dates' nine (four steps either side of

@@ -254,6 +254,18 @@ TEST(Spreads, ARunCarriedAlongStaysWithTheFreshSpreads) {
     EXPECT_LT(gap.distance, 0.0005);
 }
 
+// The day's longitude of the whole table against moon_geocentric_longitude over 1901-2099: the
+// same terms in another order, within 1e-7".
+TEST(MoonSeries, TheDaysLongitudeIsTheWholeTables) {
+    double gap = 0.0;
+    for (double jd = 2415385.5; jd < 2488069.5; jd += 7.31) {
+        gap =
+            std::fmax(gap, std::fabs(std::remainder(
+                               moon_longitude_for_day(jd) - moon_geocentric_longitude(jd), 360.0)));
+    }
+    EXPECT_LT(gap * 3600.0, 1e-7);
+}
+
 // The day's Sun, on the largest terms of the Earth's longitude, against the whole table: within
 // 0.30" (0.35" allowed), and a real truncation.
 TEST(Spreads, TheSunsLargestTermsStayNearTheWholeTable) {

@@ -94,4 +94,11 @@ class moon_spread_run {
 // latitude or distance: half the terms and two thirds of the combinations of arguments.
 double moon_geocentric_longitude(double jd_tt);
 
+// moon_geocentric_longitude(jd_tt) for the day's phases: the same terms laid out as the day's
+// largest are (their nodes in one run, the sums four nodes to an instruction) and summed in
+// another order, within 4.1e-10" of it over 1901-2099; 33,600 instructions instead of 41,000,
+// 2.98 us instead of 3.60 (the tree's 1350 products, one a node, remain: in
+// moon_geocentric_longitude they take 27,500 of the 41,000). Takes 27 KB of the stack.
+double moon_longitude_for_day(double jd_tt);
+
 }  // namespace tsukihi
