@@ -1,6 +1,7 @@
 // Benchmarks of the precise instants: one apparent longitude of the Sun, the Moon's phase at an
 // instant, one position (and one longitude) of the ELP/MPP02 Moon, its spreads on the largest
-// terms (the reentrant day's five positions, two dates' nine), a year's solar terms and
+// terms (the reentrant day's five positions, two dates' nine, a year of two dates' nine fresh
+// or carried along a run), a year's solar terms and
 // seasonal days, a year's principal phases, and the calendar of a year (the lunisolar dates from
 // the new moons and 中気); and the positions of the Sun and the Moon at an instant for a place
 // (tsukihi_compute_position).
@@ -38,7 +39,7 @@ void moon_phase_at(benchmark::State& state) {
 BENCHMARK(moon_phase_at);
 
 // One position of the Moon from the truncated ELP/MPP02 (2,199 terms), and its longitude alone
-// (1,087 terms).
+// (1,087 terms), also as the day takes it.
 void moon_geocentric(benchmark::State& state) {
     double jd = kYearStart;
     for (auto _ : state) {
@@ -57,6 +58,16 @@ void moon_geocentric_longitude(benchmark::State& state) {
 }
 BENCHMARK(moon_geocentric_longitude);
 
+// The same longitude as the day takes it, its terms laid out as the day's largest are.
+void moon_longitude_for_day(benchmark::State& state) {
+    double jd = kYearStart;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tsukihi::moon_longitude_for_day(jd));
+        jd += 0.37;
+    }
+}
+BENCHMARK(moon_longitude_for_day);
+
 // The Moon on the largest terms from one expansion: at the reentrant day's five instants (two
 // steps of a quarter day either side of noon) and at two dates' nine (four steps either side of
 // their shared midnight).
@@ -71,6 +82,32 @@ void moon_spread_largest(benchmark::State& state) {
     }
 }
 BENCHMARK(moon_spread_largest)->Arg(2)->Arg(4);
+
+// A year of two dates' spreads (183 pairs, 366 days, nine positions each from their shared
+// midnight): fresh at each pair (0), or carried along one run from the year's first (1), the
+// run's three trees of products included.
+void moon_spread_year_of_pairs(benchmark::State& state) {
+    const bool carried = state.range(0) != 0;
+    tsukihi::lunar_position out[9];
+    for (auto _ : state) {
+        if (carried) {
+            tsukihi::moon_spread_run run(kYearStart, 0.25, 2.0);
+            for (int pair = 0; pair < 183; ++pair) {
+                run.spread(out);
+                benchmark::DoNotOptimize(out);
+                run.advance();
+            }
+        } else {
+            for (int pair = 0; pair < 183; ++pair) {
+                tsukihi::moon_geocentric_spread(kYearStart + 2.0 * pair, 0.25, 4, out,
+                                                tsukihi::moon_terms::largest);
+                benchmark::DoNotOptimize(out);
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 183);
+}
+BENCHMARK(moon_spread_year_of_pairs)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The 24 terms (from 285 degrees, early January, every 15 degrees) and the seasonal days by
 // longitude: the four 土用入り (27, 117, 207, 297), 入梅 (80) and 半夏生 (100).

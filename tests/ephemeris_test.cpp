@@ -221,6 +221,51 @@ TEST(Spreads, TheLargestTermsStayNearTheWholeTable) {
     }
 }
 
+// A run of two-date spreads carried from one centre to the next against the fresh spread at
+// each centre, over runs of 366 days (183 advances) that start from the first date of 1901 to
+// the last of 2099: the first spread the same to the bit, every later one within 0.0005" and
+// 0.0005 km.
+TEST(Spreads, ARunCarriedAlongStaysWithTheFreshSpreads) {
+    constexpr double kLight = 0.0014;  // about the Moon's light time, days
+    const double starts[] = {2415385.5 - kLight, 2415386.5 - kLight, 2424151.5 - kLight,
+                             2433283.5 - kLight, 2440588.5 - kLight, 2451544.5 - kLight,
+                             2458850.5 - kLight, 2466154.5 - kLight, 2479303.5 - kLight,
+                             2487703.5 - kLight, 2488068.5 - kLight};
+    position_gap gap;
+    for (const double start : starts) {
+        moon_spread_run run(start, 0.25, 2.0);
+        for (int advance = 0; advance <= 183; ++advance) {
+            lunar_position carried[9], fresh[9];
+            run.spread(carried);
+            moon_geocentric_spread(start + 2.0 * advance, 0.25, 4, fresh, moon_terms::largest);
+            for (int k = 0; k < 9; ++k) {
+                if (advance == 0) {
+                    EXPECT_EQ(carried[k].longitude, fresh[k].longitude);
+                    EXPECT_EQ(carried[k].latitude, fresh[k].latitude);
+                    EXPECT_EQ(carried[k].distance, fresh[k].distance);
+                }
+                gap.add(carried[k], fresh[k]);
+            }
+            run.advance();
+        }
+    }
+    EXPECT_LT(gap.longitude, 0.0005);
+    EXPECT_LT(gap.latitude, 0.0005);
+    EXPECT_LT(gap.distance, 0.0005);
+}
+
+// The day's longitude of the whole table against moon_geocentric_longitude over 1901-2099: the
+// same terms in another order, within 1e-7".
+TEST(MoonSeries, TheDaysLongitudeIsTheWholeTables) {
+    double gap = 0.0;
+    for (double jd = 2415385.5; jd < 2488069.5; jd += 7.31) {
+        gap =
+            std::fmax(gap, std::fabs(std::remainder(
+                               moon_longitude_for_day(jd) - moon_geocentric_longitude(jd), 360.0)));
+    }
+    EXPECT_LT(gap * 3600.0, 1e-7);
+}
+
 // The day's Sun, on the largest terms of the Earth's longitude, against the whole table: within
 // 0.30" (0.35" allowed), and a real truncation.
 TEST(Spreads, TheSunsLargestTermsStayNearTheWholeTable) {

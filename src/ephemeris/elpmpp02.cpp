@@ -49,6 +49,12 @@ constexpr multiple_layout layout_multiples() {
 }
 constexpr multiple_layout kMultiples = layout_multiples();
 
+// The largest multiple K of argument j in a layout.
+constexpr int layout_largest_multiple(const multiple_layout& layout, int j) {
+    return ((j + 1 < kElpArgumentCount ? layout.start[j + 1] : layout.size) - layout.start[j] - 1) /
+           2;
+}
+
 // The tree's steps with the place of their factor e^(ik arg) in that table, in the order they
 // are taken: level by level (every node after its parent, and the nodes of one level
 // independent of one another, so that their products need not wait on each other) within each
@@ -389,9 +395,7 @@ constexpr multiple_layout layout_day_multiples() {
 }
 constexpr multiple_layout kDayMultiples = layout_day_multiples();
 constexpr int day_largest_multiple(int j) {
-    return ((j + 1 < kElpArgumentCount ? kDayMultiples.start[j + 1] : kDayMultiples.size) -
-            kDayMultiples.start[j] - 1) /
-           2;
+    return layout_largest_multiple(kDayMultiples, j);
 }
 
 // One product of the day's tree: the node at `place` from its parent's by the factor
@@ -469,25 +473,15 @@ constexpr day_tables tabulate_day() {
 }
 constexpr day_tables kDay = tabulate_day();
 
-// The day's nodes at their places, each from its parent by one complex product as in
-// combinations(), the places between the runs that no node takes at the zero angle; and each
-// node's turn over one step from its rate, which (unlike a sum along the tree) runs several
-// nodes at a time. The multiples of each argument come from products of lower ones, e^(ik arg) =
-// e^(i(k/2) arg) e^(i(k - k/2) arg), so that the highest (41 times Mars's mean longitude) waits
-// on 7 products rather than 40 in one chain.
-TSUKIHI_VECTOR_CLONES
-void day_nodes(double t, double step_centuries, double* sine, double* cosine, double* turn) {
-    double angle[kElpArgumentCount], argument_sine[kElpArgumentCount],
-        argument_cosine[kElpArgumentCount];
+// The multiples -K..K of each argument's rotation at their places in a layout's table, each from
+// products of lower ones, e^(ik arg) = e^(i(k/2) arg) e^(i(k - k/2) arg), so that the highest (41
+// times Mars's mean longitude) waits on 7 products rather than 40 in one chain.
+inline void multiply_out(const multiple_layout& layout, const double* argument_sine,
+                         const double* argument_cosine, double* factor_sine,
+                         double* factor_cosine) {
     for (int j = 0; j < kElpArgumentCount; ++j) {
-        const double* c = kElpArguments[j];
-        angle[j] = c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * c[4])));
-    }
-    sincos_radians(angle, kElpArgumentCount, argument_sine, argument_cosine);
-    double factor_sine[kDayMultiples.size], factor_cosine[kDayMultiples.size];
-    for (int j = 0; j < kElpArgumentCount; ++j) {
-        const int largest = day_largest_multiple(j);
-        const int zero = kDayMultiples.start[j] + largest;
+        const int largest = layout_largest_multiple(layout, j);
+        const int zero = layout.start[j] + largest;
         factor_sine[zero] = 0.0;
         factor_cosine[zero] = 1.0;
         if (largest == 0) continue;
@@ -505,6 +499,17 @@ void day_nodes(double t, double step_centuries, double* sine, double* cosine, do
             factor_cosine[zero - k] = factor_cosine[zero + k];
         }
     }
+}
+
+// The day's nodes at their places from the rotations e^(i arg) of the 13 arguments, each node
+// from its parent by one complex product as in combinations(), the places between the runs that
+// no node takes at the zero angle. The same products make any rotation of the nodes from the
+// arguments' rotations (a run's advance, below).
+TSUKIHI_VECTOR_CLONES
+void day_tree(const double* argument_sine, const double* argument_cosine, double* sine,
+              double* cosine) {
+    double factor_sine[kDayMultiples.size], factor_cosine[kDayMultiples.size];
+    multiply_out(kDayMultiples, argument_sine, argument_cosine, factor_sine, factor_cosine);
     for (int i = kDayPlan.node_count; i < kDayPlan.padded_node_count; ++i) {
         sine[i] = 0.0;
         cosine[i] = 1.0;
@@ -518,11 +523,30 @@ void day_nodes(double t, double step_centuries, double* sine, double* cosine, do
         cosine[step.place] = c * fc - s * fs;
         sine[step.place] = s * fc + c * fs;
     }
+}
+
+// Each node's turn over one step from its rate, which (unlike a sum along the tree) runs several
+// nodes at a time.
+TSUKIHI_VECTOR_CLONES
+void day_turns(double t, double step_centuries, double* turn) {
     for (int i = 0; i < kDayPlan.padded_node_count; ++i) {
         const double r1 = kDay.rate[0][i], r2 = kDay.rate[1][i], r3 = kDay.rate[2][i],
                      r4 = kDay.rate[3][i];
         turn[i] = (r1 + t * (r2 + t * (r3 + t * r4))) * step_centuries;
     }
+}
+
+// The day's nodes and turns at t.
+void day_nodes(double t, double step_centuries, double* sine, double* cosine, double* turn) {
+    double angle[kElpArgumentCount], argument_sine[kElpArgumentCount],
+        argument_cosine[kElpArgumentCount];
+    for (int j = 0; j < kElpArgumentCount; ++j) {
+        const double* c = kElpArguments[j];
+        angle[j] = c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * c[4])));
+    }
+    sincos_radians(angle, kElpArgumentCount, argument_sine, argument_cosine);
+    day_tree(argument_sine, argument_cosine, sine, cosine);
+    day_turns(t, step_centuries, turn);
 }
 
 // kLanes doubles, operated on lane by lane: one vector register (or two) where the compiler
@@ -632,6 +656,168 @@ TSUKIHI_VECTOR_CLONES void day_sums(const double* sine, const double* cosine, co
     }
 }
 
+// The whole table's longitude laid out as the day's terms are: the nodes that carry its terms of
+// t^0 (all but a few of the longitude's 1351) in one run, in the tree's order, padded to whole
+// groups of two kLanes, each with its sine and cosine coefficients (several terms of one node
+// summed); the nodes between them after it; the terms of t^1 and higher apart, by their node's
+// place.
+struct longitude_plan {
+    int node_count;
+    int padded_node_count;
+    int slot_count;
+    int place[kElpLongitudeNodes];
+};
+constexpr longitude_plan plan_longitude() {
+    longitude_plan plan{};
+    bool carries[kElpLongitudeNodes] = {};
+    for (int i = 0; i < kMoonLongitudeEnd[0]; ++i) carries[kMoonLongitude[i].combination] = true;
+    for (int i = 0; i < kElpLongitudeNodes; ++i) {
+        if (carries[i]) plan.place[i] = plan.node_count++;
+    }
+    constexpr int kGroup = 2 * kLanes;  // two partial sums of kLanes
+    plan.padded_node_count = plan.node_count + (kGroup - plan.node_count % kGroup) % kGroup;
+    plan.slot_count = plan.padded_node_count;
+    for (int i = 0; i < kElpLongitudeNodes; ++i) {
+        if (!carries[i]) plan.place[i] = plan.slot_count++;
+    }
+    return plan;
+}
+constexpr longitude_plan kLongitudePlan = plan_longitude();
+
+// The longitude's largest multiple of each argument, and where the multiples -K..K of each start.
+constexpr multiple_layout layout_longitude_multiples() {
+    int largest[kElpArgumentCount] = {};
+    for (int i = 1; i < kElpLongitudeNodes; ++i) {
+        const elp_step& step = kElpSteps[i - 1];
+        const int size = step.multiple < 0 ? -step.multiple : step.multiple;
+        largest[step.argument] = size > largest[step.argument] ? size : largest[step.argument];
+    }
+    multiple_layout layout{};
+    for (int j = 0; j < kElpArgumentCount; ++j) {
+        layout.start[j] = layout.size;
+        layout.size += 2 * largest[j] + 1;
+    }
+    return layout;
+}
+constexpr multiple_layout kLongitudeMultiples = layout_longitude_multiples();
+
+constexpr int kLongitudeLaterCount = kMoonLongitudeEnd[3] - kMoonLongitudeEnd[0];
+struct longitude_tables {
+    double sine[kLongitudePlan.padded_node_count];
+    double cosine[kLongitudePlan.padded_node_count];
+    later_term later[kLongitudeLaterCount];
+    day_step step[kElpLongitudeNodes - 1];  // level by level
+};
+constexpr longitude_tables tabulate_longitude() {
+    longitude_tables tables{};
+    for (int i = 0; i < kMoonLongitudeEnd[0]; ++i) {
+        const elp_term& term = kMoonLongitude[i];
+        const int place = kLongitudePlan.place[term.combination];
+        tables.sine[place] += term.sine;
+        tables.cosine[place] += term.cosine;
+    }
+    int later = 0;
+    for (int power = 1; power < 4; ++power) {
+        for (int i = kMoonLongitudeEnd[power - 1]; i < kMoonLongitudeEnd[power]; ++i) {
+            const elp_term& term = kMoonLongitude[i];
+            tables.later[later++] = {term.sine, term.cosine, kLongitudePlan.place[term.combination],
+                                     power};
+        }
+    }
+    int depth[kElpLongitudeNodes] = {};
+    int deepest = 0;
+    for (int i = 1; i < kElpLongitudeNodes; ++i) {
+        depth[i] = depth[kElpSteps[i - 1].parent] + 1;
+        deepest = depth[i] > deepest ? depth[i] : deepest;
+    }
+    int taken = 0;
+    for (int level = 1; level <= deepest; ++level) {
+        for (int i = 1; i < kElpLongitudeNodes; ++i) {
+            if (depth[i] != level) continue;
+            const elp_step& step = kElpSteps[i - 1];
+            const int largest = layout_largest_multiple(kLongitudeMultiples, step.argument);
+            tables.step[taken++] = {
+                static_cast<unsigned short>(kLongitudePlan.place[i]),
+                static_cast<unsigned short>(kLongitudePlan.place[step.parent]),
+                static_cast<unsigned short>(kLongitudeMultiples.start[step.argument] + largest +
+                                            step.multiple)};
+        }
+    }
+    return tables;
+}
+constexpr longitude_tables kLongitudeDay = tabulate_longitude();
+
+// The periodic part of the whole table's longitude (arcseconds) at t: the nodes from the tree as
+// the day's are, then the terms of t^0, two groups of kLanes nodes at a time (1029 nodes carry
+// them; 1355 places with the tree's others, 2 x 10.8 KB, and 5.6 KB of multiples).
+TSUKIHI_VECTOR_CLONES
+double longitude_for_day(double t) {
+    double angle[kElpArgumentCount], argument_sine[kElpArgumentCount],
+        argument_cosine[kElpArgumentCount];
+    for (int j = 0; j < kElpArgumentCount; ++j) {
+        const double* c = kElpArguments[j];
+        angle[j] = c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * c[4])));
+    }
+    sincos_radians(angle, kElpArgumentCount, argument_sine, argument_cosine);
+    double factor_sine[kLongitudeMultiples.size], factor_cosine[kLongitudeMultiples.size];
+    multiply_out(kLongitudeMultiples, argument_sine, argument_cosine, factor_sine, factor_cosine);
+    double sine[kLongitudePlan.slot_count], cosine[kLongitudePlan.slot_count];
+    for (int i = kLongitudePlan.node_count; i < kLongitudePlan.padded_node_count; ++i) {
+        sine[i] = 0.0;
+        cosine[i] = 1.0;
+    }
+    const int root = kLongitudePlan.place[0];
+    sine[root] = 0.0;
+    cosine[root] = 1.0;
+    for (const day_step& step : kLongitudeDay.step) {
+        const double s = sine[step.parent], c = cosine[step.parent];
+        const double fs = factor_sine[step.factor], fc = factor_cosine[step.factor];
+        cosine[step.place] = c * fc - s * fs;
+        sine[step.place] = s * fc + c * fs;
+    }
+    lanes sum[2] = {};
+    for (int i = 0; i < kLongitudePlan.padded_node_count; i += 2 * kLanes) {
+        for (int h = 0; h < 2; ++h) {
+            lanes s, c, cs, cc;
+            load_lanes(s, sine + i + h * kLanes);
+            load_lanes(c, cosine + i + h * kLanes);
+            load_lanes(cs, kLongitudeDay.sine + i + h * kLanes);
+            load_lanes(cc, kLongitudeDay.cosine + i + h * kLanes);
+            sum[h] += cs * s + cc * c;
+        }
+    }
+    const lanes joined = sum[0] + sum[1];
+    double d[4] = {(lane(joined, 0) + lane(joined, 1)) + (lane(joined, 2) + lane(joined, 3))};
+    for (const later_term& term : kLongitudeDay.later) {
+        d[term.power] += term.sine * sine[term.place] + term.cosine * cosine[term.place];
+    }
+    return ((d[3] * t + d[2]) * t + d[1]) * t + d[0];
+}
+
+// A run's advance: each node turned by its rotation over one advance, then that rotation by its
+// change, kLanes nodes at a time.
+static_assert(kDayPlan.padded_node_count % kLanes == 0);
+inline void store_lanes(double* p, const lanes& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+TSUKIHI_VECTOR_CLONES
+void carry_nodes(double* sine, double* cosine, double* advance_sine, double* advance_cosine,
+                 const double* drift_sine, const double* drift_cosine) {
+    for (int i = 0; i < kDayPlan.padded_node_count; i += kLanes) {
+        lanes s, c, as, ac, ds, dc;
+        load_lanes(s, sine + i);
+        load_lanes(c, cosine + i);
+        load_lanes(as, advance_sine + i);
+        load_lanes(ac, advance_cosine + i);
+        load_lanes(ds, drift_sine + i);
+        load_lanes(dc, drift_cosine + i);
+        store_lanes(cosine + i, c * ac - s * as);
+        store_lanes(sine + i, s * ac + c * as);
+        store_lanes(advance_cosine + i, ac * dc - as * ds);
+        store_lanes(advance_sine + i, as * dc + ac * ds);
+    }
+}
+
 }  // namespace
 
 void moon_geocentric_spread(double jd_tt, double step_days, int each_side, lunar_position* out,
@@ -685,6 +871,59 @@ double moon_geocentric_longitude(double jd_tt) {
     rotation nodes[kElpLongitudeNodes];
     combinations(t, kElpLongitudeNodes, nodes);
     return longitude_of_date(t, sum_series(kMoonLongitude, kMoonLongitudeEnd, nodes, t));
+}
+
+static_assert(moon_spread_run::kPlaces == kDayPlan.slot_count);
+
+moon_spread_run::moon_spread_run(double jd_tt_first, double step_days, double advance_days)
+    : first_(jd_tt_first), step_days_(step_days), advance_days_(advance_days) {
+    // Each argument's change over the first advance, a = arg(t + h) - arg(t), and that change's
+    // own change over the next, arg(t + 2h) - 2 arg(t + h) + arg(t), from the polynomial's
+    // differences in h (no difference of angles of thousands of radians); the third difference
+    // (of the t^3 and t^4 terms, under 1e-19 radian a node for two days) is left out.
+    const double t = julian_centuries(jd_tt_first);
+    const double h = advance_days / kDaysPerJulianCentury;
+    double angle[kElpArgumentCount], first[kElpArgumentCount], second[kElpArgumentCount];
+    for (int j = 0; j < kElpArgumentCount; ++j) {
+        const double* c = kElpArguments[j];
+        angle[j] = c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * c[4])));
+        first[j] = h * (c[1] + c[2] * (2.0 * t + h) + c[3] * (3.0 * t * t + 3.0 * t * h + h * h) +
+                        c[4] * (4.0 * t * t * t + 6.0 * t * t * h + 4.0 * t * h * h + h * h * h));
+        second[j] = h * h *
+                    (2.0 * c[2] + c[3] * (6.0 * t + 6.0 * h) +
+                     c[4] * (12.0 * t * t + 24.0 * t * h + 14.0 * h * h));
+    }
+    double argument_sine[kElpArgumentCount], argument_cosine[kElpArgumentCount];
+    sincos_radians(angle, kElpArgumentCount, argument_sine, argument_cosine);
+    day_tree(argument_sine, argument_cosine, sine_, cosine_);
+    sincos_radians(first, kElpArgumentCount, argument_sine, argument_cosine);
+    day_tree(argument_sine, argument_cosine, advance_sine_, advance_cosine_);
+    sincos_radians(second, kElpArgumentCount, argument_sine, argument_cosine);
+    day_tree(argument_sine, argument_cosine, drift_sine_, drift_cosine_);
+}
+
+void moon_spread_run::spread(lunar_position out[9]) const {
+    const double t = julian_centuries(centre());
+    const double step = step_days_ / kDaysPerJulianCentury;
+    double turn[kDayPlan.padded_node_count];
+    day_turns(t, step, turn);
+    double coordinate[3][2 * kMostEachSide + 1];
+    day_sums<7>(sine_, cosine_, turn, t, step, kMostEachSide, coordinate);
+    for (int k = 0; k <= 2 * kMostEachSide; ++k) {
+        const double tk = t + (k - kMostEachSide) * step;
+        out[k] = {longitude_of_date(tk, coordinate[0][k]), coordinate[1][k] / kArcsecondsPerDegree,
+                  coordinate[2][k]};
+    }
+}
+
+void moon_spread_run::advance() {
+    carry_nodes(sine_, cosine_, advance_sine_, advance_cosine_, drift_sine_, drift_cosine_);
+    ++advances_;
+}
+
+double moon_longitude_for_day(double jd_tt) {
+    const double t = julian_centuries(jd_tt);
+    return longitude_of_date(t, longitude_for_day(t));
 }
 
 }  // namespace tsukihi
