@@ -174,11 +174,14 @@ body_track sun_track_of(const double geometric[3], const double radius[3], doubl
     return track;
 }
 
+// The light-time of 384400 km (days), for which the Moon's expansions are taken.
+constexpr double kMeanLightDays = 384400.0 / kLightKmPerDay;
+
 // The Moon's apparent place at the nodes: ELP/MPP02 at the instant the light left it (about
 // 1.3 s earlier), its longitude referred to the true equinox by the nutation, as moon_apparent
-// takes it. The expansion is taken for a light-time of 384400 km; each node's own light-time
-// moves it by under 0.1 s of the Moon's motion, which its rate between the nodes corrects.
-constexpr double kMeanLightDays = 384400.0 / kLightKmPerDay;
+// takes it. The expansion is taken for a light-time of 384400 km (kMeanLightDays);
+// each node's own light-time moves it by under 0.1 s of the Moon's motion, which its rate between
+// the nodes corrects.
 
 body_track moon_track_of(const lunar_position moon[5], const earth_orientation& sky) {
     body_track track{};
@@ -839,17 +842,22 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
 
 void compute_almanac_pair(const observer& where, const civil_day_frame frames[2],
                           const bool wanted[2], bool twilights, new_moon_memo* memo,
-                          almanac_day out[2]) {
+                          almanac_day out[2], moon_spread_run* moon_run) {
     // The expansions at the midnight between the two dates: the Sun's nodes at 0h, 12h, 24h,
-    // 36h and 48h of the first, the Moon's every six hours from its 0h to the second's 24h. The
-    // second date's 0h on TT lies later than the first's 24h by ΔT's change over a day (some
-    // milliseconds), by which the first date's nodes come early: under 0.002" of the Moon.
+    // 36h and 48h of the first, the Moon's every six hours from its 0h to the second's 24h (from
+    // the run's Moon carried from pair to pair where the caller keeps one). The second date's 0h
+    // on TT lies later than the first's 24h by ΔT's change over a day (some milliseconds), by
+    // which the first date's nodes come early: under 0.002" of the Moon.
     const double midnight = frames[1].k_day + kJ2000;
     double geometric[5], radius[5];
     sun_geometric_spread(midnight, 0.5, geometric, earth_terms::largest, 2);
     earth_radius_spread(midnight, 0.5, radius, 2);
     lunar_position moon[9];
-    moon_geocentric_spread(midnight - kMeanLightDays, 0.25, 4, moon, moon_terms::largest);
+    if (moon_run != nullptr) {
+        moon_run->spread(moon, midnight - kMeanLightDays - moon_run->centre());
+    } else {
+        moon_geocentric_spread(midnight - kMeanLightDays, 0.25, 4, moon, moon_terms::largest);
+    }
     date_sky tracks[2];
     for (int d = 0; d < 2; ++d) {
         const civil_day_frame& frame = frames[d];
@@ -861,6 +869,20 @@ void compute_almanac_pair(const observer& where, const civil_day_frame frames[2]
     for (int d = 0; d < 2; ++d) {
         if (wanted[d]) out[d] = day_of(where, frames[d], tracks[d], twilights, memo);
     }
+}
+
+moon_spread_run* run_moon::at(std::int64_t pair_day, double utc_offset_hours) {
+    const std::int64_t block = pair_day - ((pair_day % kBlockDays) + kBlockDays) % kBlockDays;
+    if (!moon_ || block != block_ || pair_day < next_pair_) {
+        const civil_date second = civil_from_days(block + 1);
+        const civil_day_frame frame =
+            civil_frame(second.year, second.month, second.day, utc_offset_hours);
+        moon_.emplace(frame.k_day + kJ2000 - kMeanLightDays, 0.25, 2.0);
+        block_ = block;
+        next_pair_ = block;
+    }
+    for (; next_pair_ < pair_day; next_pair_ += 2) moon_->advance();
+    return &*moon_;
 }
 
 double direct_height(bool sun, day_target target, const observer& where,

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "day/new_moons.h"
+#include "ephemeris/elpmpp02.h"
 #include "geometry/observer.h"
 
 namespace tsukihi {
@@ -74,12 +76,28 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
                                 bool twilights = false, new_moon_memo* memo = nullptr);
 
 // Two consecutive dates of a run at one place on one clock, frames[0] a date whose day count
-// (civil_day_frame::day) is even: the pair shares one expansion of each theory, so that a date's
-// day is the same in every run that holds it. Only the dates that `wanted` asks for are
-// computed into out; each is its single day (compute_almanac_day) within some milliseconds.
+// (civil_day_frame::day) is even: the pair shares one expansion of each theory. Only the dates
+// that `wanted` asks for are computed into out; each is its single day (compute_almanac_day)
+// within some milliseconds. The pair's Moon comes from moon_run (run_moon, below) where given,
+// within 1e-7" of a fresh expansion, else from a fresh expansion.
 void compute_almanac_pair(const observer& where, const civil_day_frame frames[2],
                           const bool wanted[2], bool twilights, new_moon_memo* memo,
-                          almanac_day out[2]);
+                          almanac_day out[2], moon_spread_run* moon_run = nullptr);
+
+// The Moon of a run's pairs, carried from pair to pair within blocks of 32 dates that start on
+// a day count divisible by 32, each block from one expansion at its first pair: so a date's
+// Moon, and its day, is the same in every run that holds it. at() gives the Moon positioned at
+// the pair that starts on pair_day (even; the pairs taken in order), for compute_almanac_pair.
+class run_moon {
+  public:
+    moon_spread_run* at(std::int64_t pair_day, double utc_offset_hours);
+
+  private:
+    static constexpr std::int64_t kBlockDays = 32;
+    std::optional<moon_spread_run> moon_;
+    std::int64_t block_ = 0;
+    std::int64_t next_pair_ = 0;  // the pair at which moon_ stands
+};
 
 // The altitudes that the day's events reach, for the body's centre seen from the place, without
 // refraction: the almanac's (the refraction of 35'08" and the dip of the horizon in the target)

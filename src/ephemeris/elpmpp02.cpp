@@ -620,11 +620,13 @@ inline void run_sums(const double* sine, const double* cosine, const double* tur
 }
 
 // The three coordinates at the 2 each_side + 1 instants (arcseconds, arcseconds, km; the
-// longitude without its mean motion) from the nodes' sines, cosines and turns.
+// longitude without its mean motion) from the nodes' sines, cosines and turns, the instants
+// moved by `shift` steps from the expansion's (within a small part of a step).
 template <int Order>
 TSUKIHI_VECTOR_CLONES void day_sums(const double* sine, const double* cosine, const double* turn,
                                     double t, double step_centuries, int each_side,
-                                    double (&coordinate)[3][2 * kMostEachSide + 1]) {
+                                    double (&coordinate)[3][2 * kMostEachSide + 1],
+                                    double shift = 0.0) {
     for (int q = 0; q < kCoordinates; ++q) {
         double d[4][Order + 1] = {};
         const int first = kDayPlan.first[q], offset = kDayPlan.offset[q];
@@ -645,7 +647,7 @@ TSUKIHI_VECTOR_CLONES void day_sums(const double* sine, const double* cosine, co
             }
         }
         for (int k = -each_side; k <= each_side; ++k) {
-            const double x = k;
+            const double x = k + shift;
             const double tk = t + x * step_centuries;
             double total = 0.0;
             for (int power = 3; power >= 0; --power) {
@@ -902,15 +904,16 @@ moon_spread_run::moon_spread_run(double jd_tt_first, double step_days, double ad
     day_tree(argument_sine, argument_cosine, drift_sine_, drift_cosine_);
 }
 
-void moon_spread_run::spread(lunar_position out[9]) const {
+void moon_spread_run::spread(lunar_position out[9], double shift_days) const {
     const double t = julian_centuries(centre());
     const double step = step_days_ / kDaysPerJulianCentury;
+    const double shift = shift_days / step_days_;
     double turn[kDayPlan.padded_node_count];
     day_turns(t, step, turn);
     double coordinate[3][2 * kMostEachSide + 1];
-    day_sums<7>(sine_, cosine_, turn, t, step, kMostEachSide, coordinate);
+    day_sums<7>(sine_, cosine_, turn, t, step, kMostEachSide, coordinate, shift);
     for (int k = 0; k <= 2 * kMostEachSide; ++k) {
-        const double tk = t + (k - kMostEachSide) * step;
+        const double tk = t + (k - kMostEachSide + shift) * step;
         out[k] = {longitude_of_date(tk, coordinate[0][k]), coordinate[1][k] / kArcsecondsPerDegree,
                   coordinate[2][k]};
     }

@@ -65,8 +65,10 @@ class moon_spread_run {
     // quarter day), each later centre advance_days after the one before.
     moon_spread_run(double jd_tt_first, double step_days, double advance_days);
 
-    // The positions at centre() + k step_days, k = -4 ... 4 (out[0] to out[8]).
-    void spread(lunar_position out[9]) const;
+    // The positions at centre() + shift_days + k step_days, k = -4 ... 4 (out[0] to out[8]):
+    // a shift of some milliseconds (a run of civil dates, whose midnights on TT drift from the
+    // centres by ΔT's change) moves the expansion's error by nothing measurable.
+    void spread(lunar_position out[9], double shift_days = 0.0) const;
 
     // The next centre: advance_days later.
     void advance();

@@ -44,7 +44,7 @@ lunar_position moon_apparent(double jd_tt, double nutation_longitude) {
 }
 
 double moon_apparent_longitude(double jd_tt, double nutation_longitude) {
-    return with_nutation(moon_geocentric_longitude(jd_tt - light_days(jd_tt)), nutation_longitude);
+    return with_nutation(moon_longitude_for_day(jd_tt - light_days(jd_tt)), nutation_longitude);
 }
 
 }  // namespace tsukihi

@@ -17,7 +17,8 @@ namespace tsukihi {
 lunar_position moon_apparent(double jd_tt);
 // The same with the nutation in longitude (degrees) at jd_tt given, for a caller that has it.
 lunar_position moon_apparent(double jd_tt, double nutation_longitude);
-// Its longitude alone, the same value: the latitude's and the distance's series are not summed.
+// Its longitude alone, for the reentrant day: the latitude's and the distance's series are not
+// summed, and the longitude's is moon_longitude_for_day's (within 1e-9" of moon_geocentric's).
 double moon_apparent_longitude(double jd_tt, double nutation_longitude);
 
 }  // namespace tsukihi

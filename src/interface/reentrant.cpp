@@ -226,6 +226,7 @@ int32_t TSUKIHI_CALL tsukihi_compute_days(double latitude, double longitude, dou
     const bool twilights = stride > TSUKIHI_DAY_SIZE_V1;
     new_moon_memo memo;
     const std::int64_t last = first + count - 1;
+    run_moon moon;
     for (std::int64_t pair = first - (first & 1); pair <= last; pair += 2) {
         civil_day_frame frames[2];
         bool wanted[2];
@@ -235,7 +236,8 @@ int32_t TSUKIHI_CALL tsukihi_compute_days(double latitude, double longitude, dou
             wanted[k] = pair + k >= first && pair + k <= last;
         }
         almanac_day days[2];
-        compute_almanac_pair(where, frames, wanted, twilights, &memo, days);
+        compute_almanac_pair(where, frames, wanted, twilights, &memo, days,
+                             moon.at(pair, utc_offset_hours));
         for (int k = 0; k < 2; ++k) {
             if (wanted[k])
                 fill_day(days[k], frames[k].day, entry(static_cast<int32_t>(pair + k - first)));
