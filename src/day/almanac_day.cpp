@@ -767,9 +767,35 @@ earth_orientation orientation_at_noon(const civil_day_frame& frame) {
     return earth_orientation_for_day(frame.ut_day + 0.5, frame.k_day + 0.5);
 }
 
-// The day of one date from its tracks.
+// The Sun's time above the almanac's horizon over a date (fractions of a day), on its track.
+double sunlight_of(const observer& where, const body_track& track, const earth_orientation& sky) {
+    const body_day sun{track, sky.sidereal_time + where.longitude, geocentric_of(where),
+                       where.height};
+    const passages meridian = passages_of(sun, 0.0, 1.0);
+    return crossings_of(sun, edges_of(sun, meridian, 0.0, 1.0), day_target::sun_upper_limb,
+                        wanted::time_above)
+        .time_above;
+}
+
+// The frame of the date `days` (days from 2000-01-01) on the same clock as `frame`.
+civil_day_frame frame_of(std::int64_t days, double utc_offset_hours) {
+    const moment midnight = civil_midnight(days, utc_offset_hours);
+    return {days, utc_offset_hours, midnight.tt, midnight.ut};
+}
+
+// The Sun's track over a date from an expansion whose nodes every half day start at the date's
+// 0h (geometric and radius pointing at that node).
+body_track sun_track_at(const double* geometric, const double* radius, const civil_day_frame& frame,
+                        const earth_orientation& sky) {
+    return sun_track_of(geometric, radius, frame.k_day + 0.5 + kJ2000, sky);
+}
+
+// The day of one date from its tracks; time_above_before, the Sun's time above the horizon on the
+// date before (fractions of a day, on that date's own track: sunlight_of), for the change of
+// the day length; time_above, where given, receives the date's own.
 almanac_day day_of(const observer& where, const civil_day_frame& frame, const date_sky& tracks,
-                   bool twilights, new_moon_memo* memo) {
+                   bool twilights, new_moon_memo* memo, double time_above_before,
+                   double* time_above) {
     almanac_day day{};
     const double sidereal_at_noon = tracks.sky.sidereal_time + where.longitude;
     const geocentric_observer place = geocentric_of(where);
@@ -786,6 +812,7 @@ almanac_day day_of(const observer& where, const civil_day_frame& frame, const da
         crossings_of(sun, sun_edges, day_target::sun_twilight, wanted::events);
     day.events[3] = twilight.rise;
     day.events[4] = twilight.set;
+    if (time_above != nullptr) *time_above = sunlight.time_above;
 
     const body_day moon{tracks.moon, sidereal_at_noon, place, where.height};
     const passages moon_meridian = passages_of(moon, 0.0, 1.0);
@@ -803,13 +830,8 @@ almanac_day day_of(const observer& where, const civil_day_frame& frame, const da
             day.twilights[2 * i] = c.rise;
             day.twilights[2 * i + 1] = c.set;
         }
-        // The day before on the same clock: the Sun's track carried back a day (its quadratic
-        // stays within 0.1" of the Sun there, a few milliseconds of its rising and setting).
-        const passages before = passages_of(sun, -1.0, 0.0);
-        const horizon_crossings previous = crossings_of(
-            sun, edges_of(sun, before, -1.0, 0.0), day_target::sun_upper_limb, wanted::time_above);
         day.day_length = sunlight.time_above * 24.0;
-        day.day_length_change = (sunlight.time_above - previous.time_above) * 24.0;
+        day.day_length_change = (sunlight.time_above - time_above_before) * 24.0;
     }
 
     civil_term(tracks.sun, frame.k_day + kJ2000, day);
@@ -827,22 +849,31 @@ almanac_day day_of(const observer& where, const civil_day_frame& frame, const da
 
 almanac_day compute_almanac_day(const observer& where, const civil_day_frame& frame, bool twilights,
                                 new_moon_memo* memo) {
+    // The Sun from one expansion at the date's 0h, its nodes every half day from the day
+    // before's 0h to the date's 24h: the date's track and, for the change of the day length,
+    // the day before's own (with its own orientation of the Earth).
+    const double midnight = frame.k_day + kJ2000;
+    double geometric[5], radius[5];
+    sun_geometric_spread(midnight, 0.5, geometric, earth_terms::largest, 2);
+    earth_radius_spread(midnight, 0.5, radius, 2);
     date_sky tracks;
     tracks.sky = orientation_at_noon(frame);
-    const double noon = frame.k_day + 0.5 + kJ2000;
-    double geometric[3], radius[3];
-    sun_geometric_spread(noon, 0.5, geometric, earth_terms::largest);
-    earth_radius_spread(noon, 0.5, radius);
-    tracks.sun = sun_track_of(geometric, radius, noon, tracks.sky);
+    tracks.sun = sun_track_at(geometric + 2, radius + 2, frame, tracks.sky);
     lunar_position moon[5];
-    moon_geocentric_spread(noon - kMeanLightDays, 0.25, moon, moon_terms::largest);
+    moon_geocentric_spread(midnight + 0.5 - kMeanLightDays, 0.25, moon, moon_terms::largest);
     tracks.moon = moon_track_of(moon, tracks.sky);
-    return day_of(where, frame, tracks, twilights, memo);
+    double before = 0.0;
+    if (twilights) {
+        const civil_day_frame previous = frame_of(frame.day - 1, frame.utc_offset_hours);
+        const earth_orientation sky = orientation_at_noon(previous);
+        before = sunlight_of(where, sun_track_at(geometric, radius, previous, sky), sky);
+    }
+    return day_of(where, frame, tracks, twilights, memo, before, nullptr);
 }
 
 void compute_almanac_pair(const observer& where, const civil_day_frame frames[2],
                           const bool wanted[2], bool twilights, new_moon_memo* memo,
-                          almanac_day out[2], moon_spread_run* moon_run) {
+                          almanac_day out[2], moon_spread_run* moon_run, double* sunlight) {
     // The expansions at the midnight between the two dates: the Sun's nodes at 0h, 12h, 24h,
     // 36h and 48h of the first, the Moon's every six hours from its 0h to the second's 24h (from
     // the run's Moon carried from pair to pair where the caller keeps one). The second date's 0h
@@ -862,12 +893,33 @@ void compute_almanac_pair(const observer& where, const civil_day_frame frames[2]
     for (int d = 0; d < 2; ++d) {
         const civil_day_frame& frame = frames[d];
         tracks[d].sky = orientation_at_noon(frame);
-        const double noon = frame.k_day + 0.5 + kJ2000;
-        tracks[d].sun = sun_track_of(geometric + 2 * d, radius + 2 * d, noon, tracks[d].sky);
+        tracks[d].sun = sun_track_at(geometric + 2 * d, radius + 2 * d, frame, tracks[d].sky);
         tracks[d].moon = moon_track_of(moon + 4 * d, tracks[d].sky);
     }
+    if (!twilights) {
+        for (int d = 0; d < 2; ++d) {
+            if (wanted[d]) out[d] = day_of(where, frames[d], tracks[d], false, memo, 0.0, nullptr);
+        }
+        return;
+    }
+    // The day before the pair: the last pair's second date, or at a run's start that date on
+    // its own pair's expansion, as its pair takes it.
+    if (wanted[0] && std::isnan(*sunlight)) {
+        const civil_day_frame previous = frame_of(frames[0].day - 1, frames[0].utc_offset_hours);
+        double g[5], r[5];
+        sun_geometric_spread(previous.k_day + kJ2000, 0.5, g, earth_terms::largest, 2);
+        earth_radius_spread(previous.k_day + kJ2000, 0.5, r, 2);
+        const earth_orientation sky = orientation_at_noon(previous);
+        *sunlight = sunlight_of(where, sun_track_at(g + 2, r + 2, previous, sky), sky);
+    }
     for (int d = 0; d < 2; ++d) {
-        if (wanted[d]) out[d] = day_of(where, frames[d], tracks[d], twilights, memo);
+        double time_above = 0.0;
+        if (wanted[d]) {
+            out[d] = day_of(where, frames[d], tracks[d], true, memo, *sunlight, &time_above);
+        } else {
+            time_above = sunlight_of(where, tracks[d].sun, tracks[d].sky);
+        }
+        *sunlight = time_above;
     }
 }
 

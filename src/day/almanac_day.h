@@ -79,10 +79,13 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
 // (civil_day_frame::day) is even: the pair shares one expansion of each theory. Only the dates
 // that `wanted` asks for are computed into out; each is its single day (compute_almanac_day)
 // within some milliseconds. The pair's Moon comes from moon_run (run_moon, below) where given,
-// within 1e-7" of a fresh expansion, else from a fresh expansion.
+// within 1e-7" of a fresh expansion, else from a fresh expansion. With twilights, *sunlight
+// carries the Sun's time above the horizon on the date before the pair (NaN at a run's start,
+// when the pair takes it as that date's own pair would) and receives the pair's second date's:
+// each date's change of the day length is the difference of the two dates' own day lengths.
 void compute_almanac_pair(const observer& where, const civil_day_frame frames[2],
                           const bool wanted[2], bool twilights, new_moon_memo* memo,
-                          almanac_day out[2], moon_spread_run* moon_run = nullptr);
+                          almanac_day out[2], moon_spread_run* moon_run, double* sunlight);
 
 // The Moon of a run's pairs, carried from pair to pair within blocks of 32 dates that start on
 // a day count divisible by 32, each block from one expansion at its first pair: so a date's

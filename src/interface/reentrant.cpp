@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "calendar/calendar_days.h"
 #include "day/almanac_day.h"
@@ -227,6 +228,7 @@ int32_t TSUKIHI_CALL tsukihi_compute_days(double latitude, double longitude, dou
     new_moon_memo memo;
     const std::int64_t last = first + count - 1;
     run_moon moon;
+    double sunlight = std::numeric_limits<double>::quiet_NaN();
     for (std::int64_t pair = first - (first & 1); pair <= last; pair += 2) {
         civil_day_frame frames[2];
         bool wanted[2];
@@ -237,7 +239,7 @@ int32_t TSUKIHI_CALL tsukihi_compute_days(double latitude, double longitude, dou
         }
         almanac_day days[2];
         compute_almanac_pair(where, frames, wanted, twilights, &memo, days,
-                             moon.at(pair, utc_offset_hours));
+                             moon.at(pair, utc_offset_hours), &sunlight);
         for (int k = 0; k < 2; ++k) {
             if (wanted[k])
                 fill_day(days[k], frames[k].day, entry(static_cast<int32_t>(pair + k - first)));
