@@ -49,6 +49,19 @@ constexpr double kLightKmPerDay = 299792.458 * 86400.0;
 constexpr double kSiderealDegreesPerDay =
     360.0 * 1.00273781191135448 + 4612.156534 / 36525.0 * kArcsecond;
 
+// std::ceil and std::round for the few turns and half turns that the searches count (|x| far
+// under 2^52), the same values without a call into the C library, which the baseline x86-64
+// build makes for them.
+inline double whole_above(double x) {
+    const double t = static_cast<double>(static_cast<std::int64_t>(x));
+    return t < x ? t + 1.0 : t;
+}
+inline double whole_nearest(double x) {
+    const double t = static_cast<double>(static_cast<std::int64_t>(x));
+    const double rest = x - t;
+    return rest >= 0.5 ? t + 1.0 : (rest <= -0.5 ? t - 1.0 : t);
+}
+
 // The observer's place from the Earth's centre, on the WGS 84 ellipsoid: rho cos phi' and
 // rho sin phi' in equatorial radii, from the geodetic latitude and the height above it (the
 // height above sea level is taken as that above the ellipsoid: the geoid departs from it by
@@ -285,7 +298,7 @@ passages passages_of(const body_day& body, double lo, double hi) {
     const double start = body.hour_angle(lo);
     const double end = body.hour_angle(hi);
     const double rate = (end - start) / (hi - lo);  // degrees per day
-    for (double n = std::ceil(start / 180.0); n * 180.0 <= end && out.count < 4; n += 1.0) {
+    for (double n = whole_above(start / 180.0); n * 180.0 <= end && out.count < 4; n += 1.0) {
         double f = lo + (n * 180.0 - start) / rate;
         for (int i = 0; i < 8; ++i) {
             const double step = (n * 180.0 - body.hour_angle(f)) / rate;
@@ -448,7 +461,7 @@ double crossing_estimate(const body_day& body, const event_altitude& event, doub
     const double h0 = std::acos(c);  // radians
     // The hour angle of the crossing, -h0 rising and h0 setting, taken in [start, start + 360).
     double angle = direction * h0 * kRadToDeg;
-    angle += 360.0 * std::ceil((start - angle) / 360.0);
+    angle += 360.0 * whole_above((start - angle) / 360.0);
     if (angle > end) return a;
     const double f = a + (angle - start) / turn_rate;
     if (!(f > a && f < b)) return a;
@@ -462,7 +475,7 @@ double crossing_estimate(const body_day& body, const event_altitude& event, doub
     const double h2 = sine_h0 > 0.1 ? h0 + (c - c2) / sine_h0 : std::acos(c2);
     const double here = body.hour_angle(f, q);
     double angle2 = direction * h2 * kRadToDeg;
-    angle2 += 360.0 * std::round((here - angle2) / 360.0);
+    angle2 += 360.0 * whole_nearest((here - angle2) / 360.0);
     const double next = f + (angle2 - here) / turn_rate;
     return next > a && next < b ? next : f;
 }
