@@ -511,6 +511,33 @@ TEST(ReentrantApi, ThreadsGiveTheSerialResults) {
 
 }  // namespace
 
+// The change of the day length is the day length less the day before's, each date's as its own
+// day gives it: a year of single days at three places, Tromsø's polar night and midnight sun
+// among them.
+TEST(ReentrantApi, TheDayLengthsChangeIsTheDifferenceOfTwoDays) {
+    const struct {
+        double latitude, longitude, offset;
+    } places[] = {{35.6581, 139.7414, 9.0}, {69.6492, 18.9553, 1.0}, {-33.9, 18.4, 2.0}};
+    for (const auto& p : places) {
+        double before = 0.0;
+        for (int i = 0; i <= 365; ++i) {
+            tsukihi_instant date;
+            ASSERT_EQ(tsukihi_civil_time(2460676.5 + i, p.offset, &date), TSUKIHI_OK);
+            tsukihi_day one;
+            std::memset(&one, 0, sizeof one);
+            one.size = sizeof one;
+            ASSERT_EQ(tsukihi_compute_day(p.latitude, p.longitude, 0.0, date.year, date.month,
+                                          date.day, p.offset, &one),
+                      TSUKIHI_OK);
+            if (i > 0) {
+                EXPECT_NEAR(one.day_length_change, one.day_length - before, 2e-6)
+                    << p.latitude << " " << date.year << "-" << date.month << "-" << date.day;
+            }
+            before = one.day_length;
+        }
+    }
+}
+
 // A run shares between its dates: a year of them at three places, on three clocks, is each
 // single day within the run's tolerance.
 TEST(ReentrantApi, AYearOfDatesIsEachDayOfIt) {
