@@ -28,6 +28,33 @@ earth_orientation earth_orientation_at(double ut_days, double tt_days);
 // 1901-2099), and the true obliquity with the nutation in obliquity.
 earth_orientation earth_orientation_for_day(double ut_days, double tt_days);
 
+// earth_orientation_for_day along a run of instants advance_days apart (a run of dates): the
+// nutation's terms carried from instant to instant by their turns over an advance (one complex
+// product a term) in place of a sine and cosine a term at each; the obliquity and the sidereal
+// time as earth_orientation_for_day takes them.
+class orientation_run {
+  public:
+    orientation_run(double ut_days_first, double tt_days_first, double advance_days);
+
+    // The orientation at the instant of the current step, given as days from J2000.0 on UT and on
+    // TT: tt_days within some milliseconds of the step's own (tt_days_first + k advance_days,
+    // after k advances), the terms' sines and cosines moved to it to the first order.
+    earth_orientation at(double ut_days, double tt_days) const;
+
+    // The next step: advance_days later.
+    void advance();
+
+  private:
+    double tt_first_;
+    double advance_days_;
+    int advances_ = 0;
+    alignas(32) double sine_[kNutationLargestTerms];
+    alignas(32) double cosine_[kNutationLargestTerms];
+    alignas(32) double turn_sine_[kNutationLargestTerms];  // each term's turn over one advance
+    alignas(32) double turn_cosine_[kNutationLargestTerms];
+    alignas(32) double rate_[kNutationLargestTerms];  // radians a Julian century
+};
+
 // Greenwich apparent sidereal time, degrees [0, 360), with the nutation at the instant given: the
 // Earth rotation angle (IAU 2000) at UT, the IAU 2006 polynomial of the mean sidereal time in TT,
 // and the equation of the equinoxes with its two largest complementary terms.

@@ -159,15 +159,20 @@ void parts_of(const double* phase, const double* frequency, const double* amplit
 // (the Moon's monthly pull on the Earth, sigma 0.11) and less for every other. Two steps each
 // side (Order 5) leave out A (2 sigma)^6 / 720, under 1e-6" there. One sine and cosine a term
 // however many instants; each power's parts summed in the order of the table.
+// The sums from the parts (a, b, a2, b2 of spread_parts, each a row of the table), at the
+// instants tau + (k + shift) step, k from -each_side to each_side.
 template <int Order, std::size_t Count>
-void sum_spread(const spread_table<Count>& table, double tau, double step, int each_side,
-                double* out) {
+void sum_parts(const spread_table<Count>& table, const double* a, const double* b, const double* a2,
+               const double* b2, double tau, double step, int each_side, double* out,
+               double shift) {
     static_assert(Order == 3 || Order == 5);
-    static_assert(Count <= kMostRows && Count % 4 == 0);
     constexpr int kMostNodes = 2 * kMostEachSide + 1;
-    spread_parts parts;
-    parts_of(table.phase, table.frequency, table.amplitude, static_cast<int>(Count), tau, step,
-             parts);
+    struct {
+        const double* a;
+        const double* b;
+        const double* a2;
+        const double* b2;
+    } parts{a, b, a2, b2};
     double total[kMostNodes] = {};
     for (int power = table.top; power >= 0; --power) {
         const int first = power == 0 ? 0 : table.end[power - 1];
@@ -186,7 +191,7 @@ void sum_spread(const spread_table<Count>& table, double tau, double step, int e
             }
         }
         for (int k = -each_side; k <= each_side; ++k) {
-            const double x = k;
+            const double x = k + shift;
             double value;
             if constexpr (Order == 3) {
                 value = d[0] - x * (d[1] + x * (d[2] / 2.0 - x * d[3] / 6.0));
@@ -199,6 +204,16 @@ void sum_spread(const spread_table<Count>& table, double tau, double step, int e
         }
     }
     for (int k = 0; k < 2 * each_side + 1; ++k) out[k] = total[k];
+}
+
+template <int Order, std::size_t Count>
+void sum_spread(const spread_table<Count>& table, double tau, double step, int each_side,
+                double* out) {
+    static_assert(Count <= kMostRows && Count % 4 == 0);
+    spread_parts parts;
+    parts_of(table.phase, table.frequency, table.amplitude, static_cast<int>(Count), tau, step,
+             parts);
+    sum_parts<Order>(table, parts.a, parts.b, parts.a2, parts.b2, tau, step, each_side, out, 0.0);
 }
 
 // The spread of the rows at each_side steps each side: to the third order for one step, the
@@ -282,6 +297,80 @@ void earth_radius_spread(double jd_tt, double step_days, double* out, int each_s
 
 double earth_radius(double jd_tt) {
     return sum_series(kEarthRadius, kEarthRadiusEnd, vsop87_millennia(jd_tt));
+}
+
+static_assert(earth_spread_run::kLongitudeTerms == sizeof kLongitudeLargest.phase / sizeof(double));
+static_assert(earth_spread_run::kRadiusTerms == sizeof kRadiusAll.phase / sizeof(double));
+
+namespace {
+
+// The parts of spread_parts from each term's sine and cosine given (those of a run).
+TSUKIHI_VECTOR_CLONES
+void parts_from(const double* sine, const double* cosine, const double* frequency,
+                const double* amplitude, int count, double step, double* a, double* b, double* a2,
+                double* b2) {
+    for (int k = 0; k < count; ++k) {
+        const double sigma = frequency[k] * step;
+        const double cosine_part = amplitude[k] * cosine[k];
+        const double sine_part = amplitude[k] * sigma * sine[k];
+        a[k] = cosine_part;
+        b[k] = sine_part;
+        a2[k] = sigma * sigma * cosine_part;
+        b2[k] = sigma * sigma * sine_part;
+    }
+}
+
+// Each term's sine and cosine turned on by its rotation: one complex product a term.
+TSUKIHI_VECTOR_CLONES
+void turn_terms(double* sine, double* cosine, const double* turn_sine, const double* turn_cosine,
+                int count) {
+    for (int k = 0; k < count; ++k) {
+        const double s = sine[k];
+        const double c = cosine[k];
+        cosine[k] = c * turn_cosine[k] - s * turn_sine[k];
+        sine[k] = s * turn_cosine[k] + c * turn_sine[k];
+    }
+}
+
+}  // namespace
+
+earth_spread_run::earth_spread_run(double jd_tt_first, double step_days, double advance_days)
+    : first_(jd_tt_first), step_days_(step_days), advance_days_(advance_days) {
+    // Each term's argument B + C tau is linear in tau: its turn over an advance, C h, is the same
+    // at every advance, and the run carries its sine and cosine with no second difference.
+    const double tau = vsop87_millennia(jd_tt_first);
+    const double h = advance_days / kDaysPerJulianMillennium;
+    double argument[kTerms], turn[kTerms];
+    for (int k = 0; k < kLongitudeTerms; ++k) {
+        argument[k] = kLongitudeLargest.phase[k] + kLongitudeLargest.frequency[k] * tau;
+        turn[k] = kLongitudeLargest.frequency[k] * h;
+    }
+    for (int k = 0; k < kRadiusTerms; ++k) {
+        argument[kLongitudeTerms + k] = kRadiusAll.phase[k] + kRadiusAll.frequency[k] * tau;
+        turn[kLongitudeTerms + k] = kRadiusAll.frequency[k] * h;
+    }
+    sincos_radians(argument, kTerms, sine_, cosine_);
+    sincos_radians(turn, kTerms, turn_sine_, turn_cosine_);
+}
+
+void earth_spread_run::spread(double longitude[5], double radius[5], double shift_days) const {
+    const double tau = vsop87_millennia(centre());
+    const double step = step_days_ / kDaysPerJulianMillennium;
+    const double shift = shift_days / step_days_;
+    alignas(32) double a[kTerms], b[kTerms], a2[kTerms], b2[kTerms];
+    parts_from(sine_, cosine_, kLongitudeLargest.frequency, kLongitudeLargest.amplitude,
+               kLongitudeTerms, step, a, b, a2, b2);
+    parts_from(sine_ + kLongitudeTerms, cosine_ + kLongitudeTerms, kRadiusAll.frequency,
+               kRadiusAll.amplitude, kRadiusTerms, step, a + kLongitudeTerms, b + kLongitudeTerms,
+               a2 + kLongitudeTerms, b2 + kLongitudeTerms);
+    sum_parts<5>(kLongitudeLargest, a, b, a2, b2, tau, step, kMostEachSide, longitude, shift);
+    sum_parts<5>(kRadiusAll, a + kLongitudeTerms, b + kLongitudeTerms, a2 + kLongitudeTerms,
+                 b2 + kLongitudeTerms, tau, step, kMostEachSide, radius, shift);
+}
+
+void earth_spread_run::advance() {
+    turn_terms(sine_, cosine_, turn_sine_, turn_cosine_, kTerms);
+    ++advances_;
 }
 
 }  // namespace tsukihi

@@ -62,4 +62,38 @@ void earth_dynamical_longitude_spread(double jd_tt, double step_days, double* ou
 // The same for earth_radius, within 1e-9 AU of the series summed at each instant.
 void earth_radius_spread(double jd_tt, double step_days, double* out, int each_side = 1);
 
+// earth_dynamical_longitude_spread on the largest terms and earth_radius_spread, two steps each
+// side, along a run of centres advance_days apart: each term's sine and cosine at the first
+// centre, carried from centre to centre by its turn over an advance (one complex product a term),
+// in place of a sine and cosine a term at each centre.
+class earth_spread_run {
+  public:
+    earth_spread_run(double jd_tt_first, double step_days, double advance_days);
+
+    // The longitude (radians, as earth_dynamical_longitude_spread gives it) and the radius (AU)
+    // at centre() + shift_days + (k - 2) step_days, k = 0 ... 4: the expansion at centre() taken
+    // to the shifted instants (a shift of some milliseconds).
+    void spread(double longitude[5], double radius[5], double shift_days = 0.0) const;
+
+    // The next centre: advance_days later.
+    void advance();
+
+    double centre() const { return first_ + advances_ * advance_days_; }
+
+    // The terms carried: the longitude's largest and the radius's all, each padded to fours.
+    static constexpr int kLongitudeTerms = 104;
+    static constexpr int kRadiusTerms = 20;
+    static constexpr int kTerms = kLongitudeTerms + kRadiusTerms;
+
+  private:
+    double first_;
+    double step_days_;
+    double advance_days_;
+    int advances_ = 0;
+    alignas(32) double sine_[kTerms];
+    alignas(32) double cosine_[kTerms];
+    alignas(32) double turn_sine_[kTerms];  // each term's turn over one advance
+    alignas(32) double turn_cosine_[kTerms];
+};
+
 }  // namespace tsukihi
