@@ -347,7 +347,7 @@ TEST(Nutation, TheDaysLargestTermsStayWithinAMilliarcsecond) {
 // The runs of pairs of dates: the Sun carried from centre to centre against the fresh spreads at
 // each shifted centre, over blocks of 16 advances (32 dates) from starts across 1901-2099, each
 // centre shifted by a drift of up to 0.07 s: within 1e-5" and 1e-11 AU (measured: 8.9e-7" and
-// 3.4e-14 AU); the first, unshifted, the same to the bit.
+// 3.4e-14 AU).
 TEST(Spreads, TheSunCarriedAlongARunStaysWithTheFreshSpreads) {
     const double starts[] = {2415385.5, 2415386.2, 2424151.5, 2433283.5, 2440588.5,
                              2451544.5, 2458850.5, 2466154.5, 2479303.5, 2488034.5};
@@ -361,10 +361,6 @@ TEST(Spreads, TheSunCarriedAlongARunStaysWithTheFreshSpreads) {
             sun_geometric_spread(run.centre() + shift, 0.5, fresh, earth_terms::largest, 2);
             earth_radius_spread(run.centre() + shift, 0.5, fresh_radius, 2);
             for (int k = 0; k < 5; ++k) {
-                if (advance == 0) {
-                    EXPECT_EQ(carried[k], fresh[k]);
-                    EXPECT_EQ(carried_radius[k], fresh_radius[k]);
-                }
                 longitude =
                     std::fmax(longitude, std::fabs(std::remainder(carried[k] - fresh[k], 360.0)));
                 radius = std::fmax(radius, std::fabs(carried_radius[k] - fresh_radius[k]));

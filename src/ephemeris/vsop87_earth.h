@@ -80,10 +80,10 @@ class earth_spread_run {
 
     double centre() const { return first_ + advances_ * advance_days_; }
 
-    // The terms carried: the longitude's largest and the radius's all, each padded to fours.
-    static constexpr int kLongitudeTerms = 104;
-    static constexpr int kRadiusTerms = 20;
-    static constexpr int kTerms = kLongitudeTerms + kRadiusTerms;
+    // The terms carried: the longitude's largest and the radius's all, each power's padded to
+    // fours.
+    static constexpr int kLongitudeTerms = 108;
+    static constexpr int kTerms = 132;
 
   private:
     double first_;
@@ -94,6 +94,9 @@ class earth_spread_run {
     alignas(32) double cosine_[kTerms];
     alignas(32) double turn_sine_[kTerms];  // each term's turn over one advance
     alignas(32) double turn_cosine_[kTerms];
+    alignas(32) double weight_[6][kTerms];  // A sigma^j, sigma = C step: the expansion's parts
+    unsigned short end_[2][6];              // the end of each power's terms, in each table
+    int top_[2];                            // each table's highest power
 };
 
 }  // namespace tsukihi
