@@ -1,6 +1,7 @@
 // Benchmarks of the pieces of the reentrant day's sky taken once a date: the Sun's spreads (the
 // largest terms of the Earth's longitude and the radius) over one date and over two from one
-// expansion, and the orientation of the Earth, whole and on the largest terms of the nutation
+// expansion, and the orientation of the Earth, whole and on the largest terms of the nutation;
+// and both carried along runs of dates (sun_spread_run, orientation_run)
 // (run as build/bench/day_sky_bench; --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true for medians of interleaved rounds).
 #include <benchmark/benchmark.h>

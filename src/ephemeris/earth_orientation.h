@@ -31,7 +31,11 @@ earth_orientation earth_orientation_for_day(double ut_days, double tt_days);
 // earth_orientation_for_day along a run of instants advance_days apart (a run of dates): the
 // nutation's terms carried from instant to instant by their turns over an advance (one complex
 // product a term) in place of a sine and cosine a term at each; the obliquity and the sidereal
-// time as earth_orientation_for_day takes them.
+// time as earth_orientation_for_day takes them. Over 32 advances of a day from starts over
+// 1901-2099, TT off its steps by up to 0.09 s: within 5e-8 mas of it in the nutation and the
+// obliquity and 1e-7 mas in the sidereal time. A date's orientation and advance, with a fresh run
+// every 32 dates, take 1,700 instructions (131 ns) where earth_orientation_for_day takes 3,200
+// (294 ns). The run holds 2.8 KB.
 class orientation_run {
   public:
     orientation_run(double ut_days_first, double tt_days_first, double advance_days);

@@ -152,16 +152,6 @@ void parts_of(const double* phase, const double* frequency, const double* amplit
     }
 }
 
-// A series at the 2 each_side + 1 instants tau + x step, x from -each_side to each_side, from its
-// expansion at tau: each term A cos(psi) with its step sigma = C step gives A (cos psi,
-// -sigma sin psi, -sigma^2 cos psi, sigma^3 sin psi, sigma^4 cos psi, -sigma^5 sin psi) as its
-// derivatives over a step, taken to the Order-th. For one step each side (Order 3) the fourth
-// order left out is A sigma^4 / 24: for a step of half a day, 3e-5" for the fastest term of size
-// (the Moon's monthly pull on the Earth, sigma 0.11) and less for every other. Two steps each
-// side (Order 5) leave out A (2 sigma)^6 / 720, under 1e-6" there. One sine and cosine a term
-// however many instants; each power's parts summed in the order of the table.
-// The sums from the parts (a, b, a2, b2 of spread_parts, each a row of the table), at the
-// instants tau + (k + shift) step, k from -each_side to each_side.
 // One power's part of the nodes at tau + (k + shift) step, k from -each_side to each_side, from its
 // sums d over the rows: each node's total so far times its tau, plus the power's value there.
 template <int Order>
@@ -181,6 +171,14 @@ void add_power(const double* d, double tau, double step, int each_side, double s
     }
 }
 
+// A series at the 2 each_side + 1 instants tau + x step, x from -each_side to each_side, from its
+// expansion at tau: each term A cos(psi) with its step sigma = C step gives A (cos psi,
+// -sigma sin psi, -sigma^2 cos psi, sigma^3 sin psi, sigma^4 cos psi, -sigma^5 sin psi) as its
+// derivatives over a step, taken to the Order-th. For one step each side (Order 3) the fourth
+// order left out is A sigma^4 / 24: for a step of half a day, 3e-5" for the fastest term of size
+// (the Moon's monthly pull on the Earth, sigma 0.11) and less for every other. Two steps each
+// side (Order 5) leave out A (2 sigma)^6 / 720, under 1e-6" there. One sine and cosine a term
+// however many instants; each power's parts summed in the order of the table.
 template <int Order, std::size_t Count>
 void sum_spread(const spread_table<Count>& table, double tau, double step, int each_side,
                 double* out) {
