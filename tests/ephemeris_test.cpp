@@ -344,6 +344,72 @@ TEST(Nutation, TheDaysLargestTermsStayWithinAMilliarcsecond) {
     EXPECT_GT(longitude, 0.5 * kMas);
 }
 
+// The runs of pairs of dates: the Sun carried from centre to centre against the fresh spreads at
+// each shifted centre, over blocks of 16 advances (32 dates) from starts across 1901-2099, each
+// centre shifted by a drift of up to 0.07 s: within 1e-5" and 1e-11 AU (measured: 8.9e-7" and
+// 3.4e-14 AU).
+TEST(Spreads, TheSunCarriedAlongARunStaysWithTheFreshSpreads) {
+    const double starts[] = {2415385.5, 2415386.2, 2424151.5, 2433283.5, 2440588.5,
+                             2451544.5, 2458850.5, 2466154.5, 2479303.5, 2488034.5};
+    double longitude = 0.0, radius = 0.0;
+    for (const double start : starts) {
+        sun_spread_run run(start, 0.5, 2.0);
+        for (int advance = 0; advance <= 16; ++advance) {
+            const double shift = advance * 5e-8;  // days
+            double carried[5], carried_radius[5], fresh[5], fresh_radius[5];
+            run.spread(carried, carried_radius, shift);
+            sun_geometric_spread(run.centre() + shift, 0.5, fresh, earth_terms::largest, 2);
+            earth_radius_spread(run.centre() + shift, 0.5, fresh_radius, 2);
+            for (int k = 0; k < 5; ++k) {
+                longitude =
+                    std::fmax(longitude, std::fabs(std::remainder(carried[k] - fresh[k], 360.0)));
+                radius = std::fmax(radius, std::fabs(carried_radius[k] - fresh_radius[k]));
+            }
+            run.advance();
+        }
+    }
+    EXPECT_LT(longitude * 3600.0, 1e-5);
+    EXPECT_LT(radius, 1e-11);
+}
+
+// The Earth's orientation carried along a run of dates against earth_orientation_for_day at each
+// date, over 32 advances from starts across 1901-2099, each date's TT off its step by up to
+// 0.09 s (ΔT's drift): within 0.01 mas (measured: 4.9e-8 mas in the nutation in longitude,
+// 2.6e-8 in the true obliquity, 1.0e-7 in the sidereal time); the first, on its step, the same
+// to the bit.
+TEST(Nutation, TheOrientationCarriedAlongARunStaysWithTheDays) {
+    constexpr double kMas = 1.0 / 3.6e6;  // degrees
+    const double starts[] = {2415385.5, 2424151.2, 2433283.5, 2440588.5, 2451544.5,
+                             2458850.5, 2466154.5, 2479303.5, 2488036.5};
+    double longitude = 0.0, obliquity = 0.0, sidereal = 0.0;
+    for (const double start : starts) {
+        const double first = start - kJ2000;
+        orientation_run run(first - 0.0008, first, 1.0);
+        for (int advance = 0; advance <= 32; ++advance) {
+            const double tt = first + advance + (advance % 5) * 2.5e-7;
+            const double ut = tt - 0.0008 - advance * 1e-8;
+            const earth_orientation carried = run.at(ut, tt);
+            const earth_orientation day = earth_orientation_for_day(ut, tt);
+            if (advance == 0) {
+                EXPECT_EQ(carried.nutation.longitude, day.nutation.longitude);
+                EXPECT_EQ(carried.nutation.obliquity, day.nutation.obliquity);
+                EXPECT_EQ(carried.sidereal_time, day.sidereal_time);
+            }
+            EXPECT_EQ(carried.mean_obliquity, day.mean_obliquity);
+            longitude = std::fmax(longitude,
+                                  std::fabs(carried.nutation.longitude - day.nutation.longitude));
+            obliquity =
+                std::fmax(obliquity, std::fabs(carried.true_obliquity - day.true_obliquity));
+            sidereal = std::fmax(sidereal, std::fabs(std::remainder(
+                                               carried.sidereal_time - day.sidereal_time, 360.0)));
+            run.advance();
+        }
+    }
+    EXPECT_LT(longitude, 0.01 * kMas);
+    EXPECT_LT(obliquity, 0.01 * kMas);
+    EXPECT_LT(sidereal, 0.01 * kMas);
+}
+
 }  // namespace
 }  // namespace tsukihi
 

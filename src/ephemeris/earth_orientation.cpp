@@ -4,6 +4,7 @@
 
 #include "math/angles.h"
 #include "math/polynomial_trig.h"
+#include "math/vector_clones.h"
 #include "time/epochs.h"
 
 namespace tsukihi {
@@ -72,15 +73,75 @@ earth_orientation earth_orientation_at(double ut_days, double tt_days) {
     return {n, mean, mean + n.obliquity, apparent_sidereal_time(ut_days, tt_days, n)};
 }
 
-earth_orientation earth_orientation_for_day(double ut_days, double tt_days) {
+namespace {
+
+// The day's orientation with the nutation given.
+earth_orientation orientation_for_day(double ut_days, double tt_days, const nutation_angles& n) {
     const double jd_tt = tt_days + kJ2000;
-    const nutation_angles n = nutation_iau2000b_largest(jd_tt);
     const double mean = mean_obliquity_2006(jd_tt);
     const sine_cosine node = sincos_degrees(node_longitude(julian_centuries(jd_tt)));
     const double sidereal =
         sidereal_from(ut_days, tt_days, n.longitude, sincos_degrees(mean).cosine, node.sine,
                       2.0 * node.sine * node.cosine);
     return {n, mean, mean + n.obliquity, sidereal};
+}
+
+}  // namespace
+
+earth_orientation earth_orientation_for_day(double ut_days, double tt_days) {
+    return orientation_for_day(ut_days, tt_days, nutation_iau2000b_largest(tt_days + kJ2000));
+}
+
+namespace {
+
+// Each term's sine and cosine turned on by its rotation: one complex product a term.
+TSUKIHI_VECTOR_CLONES
+void turn_terms(double* sine, double* cosine, const double* turn_sine, const double* turn_cosine) {
+    for (int k = 0; k < kNutationLargestTerms; ++k) {
+        const double s = sine[k];
+        const double c = cosine[k];
+        cosine[k] = c * turn_cosine[k] - s * turn_sine[k];
+        sine[k] = s * turn_cosine[k] + c * turn_sine[k];
+    }
+}
+
+// The sines and cosines moved on by the small angles rate dt: sin(x + d) = sin x + d cos x to the
+// first order (d stays under 1e-6 radian for a second of dt; the second order is left out).
+TSUKIHI_VECTOR_CLONES
+void nudge_terms(const double* sine, const double* cosine, const double* rate, double dt,
+                 double* moved_sine, double* moved_cosine) {
+    for (int k = 0; k < kNutationLargestTerms; ++k) {
+        const double d = rate[k] * dt;
+        moved_sine[k] = sine[k] + d * cosine[k];
+        moved_cosine[k] = cosine[k] - d * sine[k];
+    }
+}
+
+}  // namespace
+
+orientation_run::orientation_run(double ut_days_first, double tt_days_first, double advance_days)
+    : tt_first_(tt_days_first), advance_days_(advance_days) {
+    (void)ut_days_first;  // the sidereal time is taken from each instant's UT as it comes
+    // Each argument is linear in T: its turn over an advance is the same at every advance.
+    double argument[kNutationLargestTerms], turn[kNutationLargestTerms];
+    nutation_largest_arguments(julian_centuries(tt_days_first + kJ2000), argument, rate_);
+    const double h = advance_days / kDaysPerJulianCentury;
+    for (int k = 0; k < kNutationLargestTerms; ++k) turn[k] = rate_[k] * h;
+    sincos_radians(argument, kNutationLargestTerms, sine_, cosine_);
+    sincos_radians(turn, kNutationLargestTerms, turn_sine_, turn_cosine_);
+}
+
+earth_orientation orientation_run::at(double ut_days, double tt_days) const {
+    const double t = julian_centuries(tt_days + kJ2000);
+    const double dt = (tt_days - (tt_first_ + advances_ * advance_days_)) / kDaysPerJulianCentury;
+    alignas(32) double sine[kNutationLargestTerms], cosine[kNutationLargestTerms];
+    nudge_terms(sine_, cosine_, rate_, dt, sine, cosine);
+    return orientation_for_day(ut_days, tt_days, nutation_largest_from(t, sine, cosine));
+}
+
+void orientation_run::advance() {
+    turn_terms(sine_, cosine_, turn_sine_, turn_cosine_);
+    ++advances_;
 }
 
 }  // namespace tsukihi

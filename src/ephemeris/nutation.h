@@ -22,6 +22,15 @@ nutation_angles nutation_iau2000b(double jd_tt);
 // left out), for the reentrant day.
 nutation_angles nutation_iau2000b_largest(double jd_tt);
 
+// The terms of nutation_iau2000b_largest one by one, for a run of dates that carries their sines
+// and cosines: kNutationLargestTerms of them (padded with empty ones to a whole number of fours).
+constexpr int kNutationLargestTerms = 72;
+// Each term's argument at T Julian centuries of TT, and its rate (both radians: per century).
+void nutation_largest_arguments(double t, double* argument, double* rate);
+// nutation_iau2000b_largest at T from the sines and cosines of those arguments there: the same
+// sums in the same order.
+nutation_angles nutation_largest_from(double t, const double* sine, const double* cosine);
+
 // The Sun's annual aberration in longitude, degrees, at the distance radius_au:
 // -20.4898" / R, the constant of aberration with the Earth's mean orbital speed folded in.
 inline double solar_aberration(double radius_au) {

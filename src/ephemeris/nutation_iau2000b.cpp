@@ -211,10 +211,8 @@ constexpr largest_terms kLargest = select_largest();
 // The day's orientation of the Earth takes 3,200 instructions so (about 300 ns), where that of the
 // whole series takes 8,700 (about 600 ns).
 TSUKIHI_VECTOR_CLONES
-void sum_largest(double t, double& longitude, double& obliquity) {
-    double argument[kLargestPadded], sine[kLargestPadded], cosine[kLargestPadded];
-    for (int n = 0; n < kLargestPadded; ++n) argument[n] = kLargest.phase[n] + kLargest.rate[n] * t;
-    sincos_radians(argument, kLargestPadded, sine, cosine);
+void sum_terms(double t, const double* sine, const double* cosine, double& longitude,
+               double& obliquity) {
     double in_longitude[kLargestPadded], in_obliquity[kLargestPadded];
     for (int k = 0; k < kLargestPadded; ++k) {
         in_longitude[k] =
@@ -233,6 +231,16 @@ void sum_largest(double t, double& longitude, double& obliquity) {
     longitude = (in_longitude[0] + in_longitude[1]) + (in_longitude[2] + in_longitude[3]);
     obliquity = (in_obliquity[0] + in_obliquity[1]) + (in_obliquity[2] + in_obliquity[3]);
 }
+
+TSUKIHI_VECTOR_CLONES
+void sum_largest(double t, double& longitude, double& obliquity) {
+    double argument[kLargestPadded], sine[kLargestPadded], cosine[kLargestPadded];
+    for (int n = 0; n < kLargestPadded; ++n) argument[n] = kLargest.phase[n] + kLargest.rate[n] * t;
+    sincos_radians(argument, kLargestPadded, sine, cosine);
+    sum_terms(t, sine, cosine, longitude, obliquity);
+}
+
+static_assert(kNutationLargestTerms == kLargestPadded);
 
 }  // namespace
 
@@ -288,6 +296,20 @@ nutation_angles nutation_iau2000b_largest(double jd_tt) {
     const double t = (jd_tt - kJ2000) / kDaysPerJulianCentury;
     double longitude, obliquity;
     sum_largest(t, longitude, obliquity);
+    constexpr double kUnit = 1e-7 / 3600.0;  // 0.1 microarcsecond in degrees
+    return {longitude * kUnit - 0.000135 / 3600.0, obliquity * kUnit + 0.000388 / 3600.0};
+}
+
+void nutation_largest_arguments(double t, double* argument, double* rate) {
+    for (int n = 0; n < kLargestPadded; ++n) {
+        argument[n] = kLargest.phase[n] + kLargest.rate[n] * t;
+        rate[n] = kLargest.rate[n];
+    }
+}
+
+nutation_angles nutation_largest_from(double t, const double* sine, const double* cosine) {
+    double longitude, obliquity;
+    sum_terms(t, sine, cosine, longitude, obliquity);
     constexpr double kUnit = 1e-7 / 3600.0;  // 0.1 microarcsecond in degrees
     return {longitude * kUnit - 0.000135 / 3600.0, obliquity * kUnit + 0.000388 / 3600.0};
 }

@@ -66,6 +66,16 @@ void sun_geometric_spread(double jd_tt, double step_days, double* out, earth_ter
     }
 }
 
+void sun_spread_run::spread(double geometric[5], double radius_au[5], double shift_days) const {
+    double dynamical[2 * kMostEachSide + 1];
+    earth_.spread(dynamical, radius_au, shift_days);
+    const double jd_tt = centre() + shift_days;
+    for (int k = 0; k < 2 * kMostEachSide + 1; ++k) {
+        const double jd = jd_tt + (k - kMostEachSide) * step_days_;
+        geometric[k] = to_geometric(dynamical[k], (jd - kJ2000) / kDaysPerJulianCentury);
+    }
+}
+
 double sun_aberration(double jd_tt, double radius) {
     const double lunar_argument = kLunarPhase + kLunarFrequency * vsop87_millennia(jd_tt);
     TSUKIHI_TRIG_CALL(lunar_argument);

@@ -36,6 +36,28 @@ apparent_sun sun_apparent(double jd_tt, double nutation_longitude);
 void sun_geometric_spread(double jd_tt, double step_days, double* out,
                           earth_terms terms = earth_terms::all, int each_side = 1);
 
+// sun_geometric_spread(centre() + shift_days, step_days, out, earth_terms::largest, 2) and
+// earth_radius_spread(centre() + shift_days, step_days, out, 2) along a run of centres
+// advance_days apart (a run of pairs of dates: step 0.5, advance 2), the series' terms carried
+// from centre to centre (earth_spread_run) in place of a sine and cosine a term at each.
+class sun_spread_run {
+  public:
+    sun_spread_run(double jd_tt_first_centre, double step_days, double advance_days)
+        : earth_(jd_tt_first_centre, step_days, advance_days), step_days_(step_days) {}
+
+    // The geometric longitudes (degrees, [0, 360)) and the radii (AU) at
+    // centre() + shift_days + (k - 2) step_days, k = 0 ... 4.
+    void spread(double geometric[5], double radius_au[5], double shift_days = 0.0) const;
+
+    void advance() { earth_.advance(); }
+
+    double centre() const { return earth_.centre(); }
+
+  private:
+    earth_spread_run earth_;
+    double step_days_;
+};
+
 // The annual aberration in longitude, degrees, at jd_tt and the Earth's distance radius (AU): the
 // one that sun_apparent_longitude adds.
 double sun_aberration(double jd_tt, double radius);

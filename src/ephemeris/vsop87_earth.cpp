@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "math/angles.h"
 #include "math/polynomial_trig.h"
@@ -151,6 +152,25 @@ void parts_of(const double* phase, const double* frequency, const double* amplit
     }
 }
 
+// One power's part of the nodes at tau + (k + shift) step, k from -each_side to each_side, from its
+// sums d over the rows: each node's total so far times its tau, plus the power's value there.
+template <int Order>
+void add_power(const double* d, double tau, double step, int each_side, double shift,
+               double* total) {
+    for (int k = -each_side; k <= each_side; ++k) {
+        const double x = k + shift;
+        double value;
+        if constexpr (Order == 3) {
+            value = d[0] - x * (d[1] + x * (d[2] / 2.0 - x * d[3] / 6.0));
+        } else {
+            value =
+                d[0] - x * (d[1] + x * (d[2] / 2.0 -
+                                        x * (d[3] / 6.0 + x * (d[4] / 24.0 - x * d[5] / 120.0))));
+        }
+        total[k + each_side] = total[k + each_side] * (tau + x * step) + value;
+    }
+}
+
 // A series at the 2 each_side + 1 instants tau + x step, x from -each_side to each_side, from its
 // expansion at tau: each term A cos(psi) with its step sigma = C step gives A (cos psi,
 // -sigma sin psi, -sigma^2 cos psi, sigma^3 sin psi, sigma^4 cos psi, -sigma^5 sin psi) as its
@@ -185,18 +205,7 @@ void sum_spread(const spread_table<Count>& table, double tau, double step, int e
                 d[5] += sigma2 * sigma2 * parts.b[k];
             }
         }
-        for (int k = -each_side; k <= each_side; ++k) {
-            const double x = k;
-            double value;
-            if constexpr (Order == 3) {
-                value = d[0] - x * (d[1] + x * (d[2] / 2.0 - x * d[3] / 6.0));
-            } else {
-                value = d[0] -
-                        x * (d[1] + x * (d[2] / 2.0 -
-                                         x * (d[3] / 6.0 + x * (d[4] / 24.0 - x * d[5] / 120.0))));
-            }
-            total[k + each_side] = total[k + each_side] * (tau + x * step) + value;
-        }
+        add_power<Order>(d, tau, step, each_side, 0.0, total);
     }
     for (int k = 0; k < 2 * each_side + 1; ++k) out[k] = total[k];
 }
@@ -282,6 +291,139 @@ void earth_radius_spread(double jd_tt, double step_days, double* out, int each_s
 
 double earth_radius(double jd_tt) {
     return sum_series(kEarthRadius, kEarthRadiusEnd, vsop87_millennia(jd_tt));
+}
+
+namespace {
+
+// The rows of the run's two tables (the longitude's largest, then the radius's), each power's
+// padded with empty rows to a whole number of fours, so that every power's sums run four rows to
+// an instruction.
+constexpr int padded_powers(const unsigned short (&end)[6]) {
+    int count = 0;
+    for (int power = 0; power < 6; ++power) {
+        count += static_cast<int>(padded_to_fours(end[power] - (power == 0 ? 0 : end[power - 1])));
+    }
+    return count;
+}
+static_assert(earth_spread_run::kLongitudeTerms == padded_powers(kLongitudeLargest.end));
+static_assert(earth_spread_run::kTerms ==
+              earth_spread_run::kLongitudeTerms + padded_powers(kRadiusAll.end));
+
+// Four doubles operated on lane by lane: one vector register (or two) where the compiler offers
+// vectors of its own, otherwise an array; the same operations, and the same results, in either.
+#if defined(__GNUC__)
+typedef double four __attribute__((vector_size(4 * sizeof(double))));
+#else
+struct four {
+    double v[4];
+};
+inline four operator+(four a, const four& b) {
+    for (int l = 0; l < 4; ++l) a.v[l] += b.v[l];
+    return a;
+}
+inline four operator*(four a, const four& b) {
+    for (int l = 0; l < 4; ++l) a.v[l] *= b.v[l];
+    return a;
+}
+#endif
+// (No function takes or returns them by value: vector registers are passed differently with and
+// without AVX.)
+inline void load_four(four& v, const double* p) {
+    std::memcpy(&v, p, sizeof v);
+}
+
+// The six sums of one power's rows, d_j = sum of weight_j cos (j even) or weight_j sin (j odd),
+// four rows to an instruction in four running sums, joined at the end.
+TSUKIHI_VECTOR_CLONES
+void power_sums(const double* sine, const double* cosine,
+                const double (*weight)[earth_spread_run::kTerms], int first, int end, double d[6]) {
+    four sum[6] = {};
+    for (int k = first; k < end; k += 4) {
+        four c, s, w;
+        load_four(c, cosine + k);
+        load_four(s, sine + k);
+        for (int j = 0; j < 6; j += 2) {
+            load_four(w, weight[j] + k);
+            sum[j] = sum[j] + w * c;
+            load_four(w, weight[j + 1] + k);
+            sum[j + 1] = sum[j + 1] + w * s;
+        }
+    }
+    for (int j = 0; j < 6; ++j) {
+        double lane[4];
+        std::memcpy(lane, &sum[j], sizeof lane);
+        d[j] = (lane[0] + lane[1]) + (lane[2] + lane[3]);
+    }
+}
+
+// Each term's sine and cosine turned on by its rotation: one complex product a term.
+TSUKIHI_VECTOR_CLONES
+void turn_terms(double* sine, double* cosine, const double* turn_sine, const double* turn_cosine,
+                int count) {
+    for (int k = 0; k < count; ++k) {
+        const double s = sine[k];
+        const double c = cosine[k];
+        cosine[k] = c * turn_cosine[k] - s * turn_sine[k];
+        sine[k] = s * turn_cosine[k] + c * turn_sine[k];
+    }
+}
+
+}  // namespace
+
+earth_spread_run::earth_spread_run(double jd_tt_first, double step_days, double advance_days)
+    : first_(jd_tt_first), step_days_(step_days), advance_days_(advance_days) {
+    // Each term's argument B + C tau is linear in tau: its turn over an advance, C h, is the same
+    // at every advance, and the run carries its sine and cosine with no second difference. Each
+    // term's weights in the expansion, A sigma^j with sigma = C step, are the same at every centre.
+    const double tau = vsop87_millennia(jd_tt_first);
+    const double h = advance_days / kDaysPerJulianMillennium;
+    const double step = step_days / kDaysPerJulianMillennium;
+    double argument[kTerms] = {}, turn[kTerms] = {};
+    int n = 0;
+    auto lay_out = [&](const auto& table, unsigned short* end) {
+        for (int power = 0; power < 6; ++power) {
+            const int first = power == 0 ? 0 : table.end[power - 1];
+            for (int k = first; k < table.end[power]; ++k, ++n) {
+                argument[n] = table.phase[k] + table.frequency[k] * tau;
+                turn[n] = table.frequency[k] * h;
+                const double sigma = table.frequency[k] * step;
+                weight_[0][n] = table.amplitude[k];
+                for (int j = 1; j < 6; ++j) weight_[j][n] = weight_[j - 1][n] * sigma;
+            }
+            for (; n % 4 != 0; ++n) {
+                for (int j = 0; j < 6; ++j) weight_[j][n] = 0.0;
+            }
+            end[power] = static_cast<unsigned short>(n);
+        }
+    };
+    lay_out(kLongitudeLargest, end_[0]);
+    lay_out(kRadiusAll, end_[1]);
+    top_[0] = kLongitudeLargest.top;
+    top_[1] = kRadiusAll.top;
+    sincos_radians(argument, kTerms, sine_, cosine_);
+    sincos_radians(turn, kTerms, turn_sine_, turn_cosine_);
+}
+
+void earth_spread_run::spread(double longitude[5], double radius[5], double shift_days) const {
+    const double tau = vsop87_millennia(centre());
+    const double step = step_days_ / kDaysPerJulianMillennium;
+    const double shift = shift_days / step_days_;
+    double* out[2] = {longitude, radius};
+    for (int table = 0; table < 2; ++table) {
+        double total[2 * kMostEachSide + 1] = {};
+        for (int power = top_[table]; power >= 0; --power) {
+            const int first = power > 0 ? end_[table][power - 1] : table == 0 ? 0 : end_[0][5];
+            double d[6];
+            power_sums(sine_, cosine_, weight_, first, end_[table][power], d);
+            add_power<5>(d, tau, step, kMostEachSide, shift, total);
+        }
+        for (int k = 0; k < 2 * kMostEachSide + 1; ++k) out[table][k] = total[k];
+    }
+}
+
+void earth_spread_run::advance() {
+    turn_terms(sine_, cosine_, turn_sine_, turn_cosine_, kTerms);
+    ++advances_;
 }
 
 }  // namespace tsukihi

@@ -62,4 +62,45 @@ void earth_dynamical_longitude_spread(double jd_tt, double step_days, double* ou
 // The same for earth_radius, within 1e-9 AU of the series summed at each instant.
 void earth_radius_spread(double jd_tt, double step_days, double* out, int each_side = 1);
 
+// earth_dynamical_longitude_spread on the largest terms and earth_radius_spread, two steps each
+// side, along a run of centres advance_days apart: each term's sine and cosine at the first
+// centre, carried from centre to centre by its turn over an advance (one complex product a term),
+// in place of a sine and cosine a term at each centre, and each term's weights in the expansion
+// fixed for the run. Over 16 advances of two days (32 dates) from starts over 1901-2099, with
+// shifts of up to 0.07 s: within 8.9e-7" and 3.4e-14 AU of the two spreads at each shifted
+// centre. A pair's spread and advance, with a fresh run every 16 pairs, take 3,500 instructions
+// (315 ns) where the two spreads take 8,300 (670 ns). The run holds 10.4 KB.
+class earth_spread_run {
+  public:
+    earth_spread_run(double jd_tt_first, double step_days, double advance_days);
+
+    // The longitude (radians, as earth_dynamical_longitude_spread gives it) and the radius (AU)
+    // at centre() + shift_days + (k - 2) step_days, k = 0 ... 4: the expansion at centre() taken
+    // to the shifted instants (a shift of some milliseconds).
+    void spread(double longitude[5], double radius[5], double shift_days = 0.0) const;
+
+    // The next centre: advance_days later.
+    void advance();
+
+    double centre() const { return first_ + advances_ * advance_days_; }
+
+    // The terms carried: the longitude's largest and the radius's all, each power's padded to
+    // fours.
+    static constexpr int kLongitudeTerms = 108;
+    static constexpr int kTerms = 132;
+
+  private:
+    double first_;
+    double step_days_;
+    double advance_days_;
+    int advances_ = 0;
+    alignas(32) double sine_[kTerms];
+    alignas(32) double cosine_[kTerms];
+    alignas(32) double turn_sine_[kTerms];  // each term's turn over one advance
+    alignas(32) double turn_cosine_[kTerms];
+    alignas(32) double weight_[6][kTerms];  // A sigma^j, sigma = C step: the expansion's parts
+    unsigned short end_[2][6];              // the end of each power's terms, in each table
+    int top_[2];                            // each table's highest power
+};
+
 }  // namespace tsukihi
