@@ -884,70 +884,99 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
     return day_of(where, frame, tracks, twilights, memo, before, nullptr);
 }
 
-void compute_almanac_pair(const observer& where, const civil_day_frame frames[2],
-                          const bool wanted[2], bool twilights, new_moon_memo* memo,
-                          almanac_day out[2], moon_spread_run* moon_run, double* sunlight) {
-    // The expansions at the midnight between the two dates: the Sun's nodes at 0h, 12h, 24h,
-    // 36h and 48h of the first, the Moon's every six hours from its 0h to the second's 24h (from
-    // the run's Moon carried from pair to pair where the caller keeps one). The second date's 0h
-    // on TT lies later than the first's 24h by ΔT's change over a day (some milliseconds), by
-    // which the first date's nodes come early: under 0.002" of the Moon.
-    const double midnight = frames[1].k_day + kJ2000;
-    double geometric[5], radius[5];
-    sun_geometric_spread(midnight, 0.5, geometric, earth_terms::largest, 2);
-    earth_radius_spread(midnight, 0.5, radius, 2);
-    lunar_position moon[9];
-    if (moon_run != nullptr) {
-        moon_run->spread(moon, midnight - kMeanLightDays - moon_run->centre());
-    } else {
-        moon_geocentric_spread(midnight - kMeanLightDays, 0.25, 4, moon, moon_terms::largest);
-    }
-    date_sky tracks[2];
-    for (int d = 0; d < 2; ++d) {
-        const civil_day_frame& frame = frames[d];
-        tracks[d].sky = orientation_at_noon(frame);
-        tracks[d].sun = sun_track_at(geometric + 2 * d, radius + 2 * d, frame, tracks[d].sky);
-        tracks[d].moon = moon_track_of(moon + 4 * d, tracks[d].sky);
-    }
-    if (!twilights) {
-        for (int d = 0; d < 2; ++d) {
-            if (wanted[d]) out[d] = day_of(where, frames[d], tracks[d], false, memo, 0.0, nullptr);
-        }
-        return;
-    }
-    // The day before the pair: the last pair's second date, or at a run's start that date on
-    // its own pair's expansion, as its pair takes it.
-    if (wanted[0] && std::isnan(*sunlight)) {
-        const civil_day_frame previous = frame_of(frames[0].day - 1, frames[0].utc_offset_hours);
-        double g[5], r[5];
-        sun_geometric_spread(previous.k_day + kJ2000, 0.5, g, earth_terms::largest, 2);
-        earth_radius_spread(previous.k_day + kJ2000, 0.5, r, 2);
-        const earth_orientation sky = orientation_at_noon(previous);
-        *sunlight = sunlight_of(where, sun_track_at(g + 2, r + 2, previous, sky), sky);
-    }
-    for (int d = 0; d < 2; ++d) {
-        double time_above = 0.0;
-        if (wanted[d]) {
-            out[d] = day_of(where, frames[d], tracks[d], true, memo, *sunlight, &time_above);
-        } else {
-            time_above = sunlight_of(where, tracks[d].sun, tracks[d].sky);
-        }
-        *sunlight = time_above;
-    }
-}
+almanac_run::almanac_run(const observer& where, double utc_offset_hours, bool twilights)
+    : where_(where), utc_offset_hours_(utc_offset_hours), twilights_(twilights) {}
 
-moon_spread_run* run_moon::at(std::int64_t pair_day, double utc_offset_hours) {
+void almanac_run::stand_at(std::int64_t pair_day) {
     const std::int64_t block = pair_day - ((pair_day % kBlockDays) + kBlockDays) % kBlockDays;
-    if (!moon_ || block != block_ || pair_day < next_pair_) {
-        const civil_date second = civil_from_days(block + 1);
-        const civil_day_frame frame =
-            civil_frame(second.year, second.month, second.day, utc_offset_hours);
-        moon_.emplace(frame.k_day + kJ2000 - kMeanLightDays, 0.25, 2.0);
+    if (!carried_ || block != block_ || pair_day < next_pair_) {
+        // The block's first pair: its midnight (0h TT of its second date), less the Moon's
+        // light-time for the Moon; its first date's noon for the Earth's orientation.
+        const civil_day_frame first = frame_of(block, utc_offset_hours_);
+        const civil_day_frame second = frame_of(block + 1, utc_offset_hours_);
+        const double midnight = second.k_day + kJ2000;
+        carried_.emplace(carried{moon_spread_run(midnight - kMeanLightDays, 0.25, 2.0),
+                                 sun_spread_run(midnight, 0.5, 2.0),
+                                 orientation_run(first.ut_day + 0.5, first.k_day + 0.5, 1.0)});
         block_ = block;
         next_pair_ = block;
     }
-    for (; next_pair_ < pair_day; next_pair_ += 2) moon_->advance();
-    return &*moon_;
+    for (; next_pair_ < pair_day; next_pair_ += 2) {
+        carried_->moon.advance();
+        carried_->sun.advance();
+        carried_->sky.advance();
+        carried_->sky.advance();
+    }
+}
+
+void almanac_run::expansions(std::int64_t pair_day, const civil_day_frame frames[2],
+                             lunar_position moon[9], double geometric[5], double radius[5],
+                             earth_orientation sky[2]) {
+    stand_at(pair_day);
+    carried& c = *carried_;
+    // The pair's midnight on TT lies off the block's steps of two days by ΔT's drift since the
+    // block's start (some milliseconds), which the expansions take as a shift.
+    const double midnight = frames[1].k_day + kJ2000;
+    c.moon.spread(moon, midnight - kMeanLightDays - c.moon.centre());
+    c.sun.spread(geometric, radius, midnight - c.sun.centre());
+    for (int d = 0; d < 2; ++d) {
+        sky[d] = c.sky.at(frames[d].ut_day + 0.5, frames[d].k_day + 0.5);
+        c.sky.advance();
+    }
+    c.moon.advance();
+    c.sun.advance();
+    next_pair_ += 2;
+}
+
+namespace {
+
+// The two dates' tracks from a pair's expansions.
+void pair_tracks(almanac_run& run, std::int64_t pair_day, const civil_day_frame frames[2],
+                 date_sky tracks[2]) {
+    lunar_position moon[9];
+    double geometric[5], radius[5];
+    earth_orientation sky[2];
+    run.expansions(pair_day, frames, moon, geometric, radius, sky);
+    for (int d = 0; d < 2; ++d) {
+        tracks[d].sky = sky[d];
+        tracks[d].sun = sun_track_at(geometric + 2 * d, radius + 2 * d, frames[d], sky[d]);
+        tracks[d].moon = moon_track_of(moon + 4 * d, sky[d]);
+    }
+}
+
+}  // namespace
+
+void almanac_run::pair(std::int64_t pair_day, const bool wanted[2], almanac_day out[2]) {
+    const civil_day_frame frames[2] = {frame_of(pair_day, utc_offset_hours_),
+                                       frame_of(pair_day + 1, utc_offset_hours_)};
+    // The day before the pair, at a run's start, as its own pair takes it: its Sun's time above
+    // the horizon, for the first date's change of the day length.
+    if (twilights_ && wanted[0] && sunlight_day_ != pair_day - 1) {
+        const civil_day_frame before[2] = {frame_of(pair_day - 2, utc_offset_hours_),
+                                           frame_of(pair_day - 1, utc_offset_hours_)};
+        date_sky tracks[2];
+        pair_tracks(*this, pair_day - 2, before, tracks);
+        sunlight_ = sunlight_of(where_, tracks[1].sun, tracks[1].sky);
+        sunlight_day_ = pair_day - 1;
+    }
+    date_sky tracks[2];
+    pair_tracks(*this, pair_day, frames, tracks);
+    for (int d = 0; d < 2; ++d) {
+        if (!twilights_) {
+            if (wanted[d]) {
+                out[d] = day_of(where_, frames[d], tracks[d], false, &memo_, 0.0, nullptr);
+            }
+            continue;
+        }
+        double time_above = 0.0;
+        if (wanted[d]) {
+            out[d] = day_of(where_, frames[d], tracks[d], true, &memo_, sunlight_, &time_above);
+        } else {
+            time_above = sunlight_of(where_, tracks[d].sun, tracks[d].sky);
+        }
+        sunlight_ = time_above;
+        sunlight_day_ = pair_day + d;
+    }
 }
 
 double direct_height(bool sun, day_target target, const observer& where,

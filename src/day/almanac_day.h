@@ -12,7 +12,9 @@
 #include <optional>
 
 #include "day/new_moons.h"
+#include "ephemeris/earth_orientation.h"
 #include "ephemeris/elpmpp02.h"
+#include "ephemeris/precise_sun.h"
 #include "geometry/observer.h"
 
 namespace tsukihi {
@@ -75,31 +77,47 @@ struct almanac_day {
 almanac_day compute_almanac_day(const observer& where, const civil_day_frame& frame,
                                 bool twilights = false, new_moon_memo* memo = nullptr);
 
-// Two consecutive dates of a run at one place on one clock, frames[0] a date whose day count
-// (civil_day_frame::day) is even: the pair shares one expansion of each theory. Only the dates
-// that `wanted` asks for are computed into out; each is its single day (compute_almanac_day)
-// within some milliseconds. The pair's Moon comes from moon_run (run_moon, below) where given,
-// within 1e-7" of a fresh expansion, else from a fresh expansion. With twilights, *sunlight
-// carries the Sun's time above the horizon on the date before the pair (NaN at a run's start,
-// when the pair takes it as that date's own pair would) and receives the pair's second date's:
-// each date's change of the day length is the difference of the two dates' own day lengths.
-void compute_almanac_pair(const observer& where, const civil_day_frame frames[2],
-                          const bool wanted[2], bool twilights, new_moon_memo* memo,
-                          almanac_day out[2], moon_spread_run* moon_run, double* sunlight);
-
-// The Moon of a run's pairs, carried from pair to pair within blocks of 32 dates that start on
-// a day count divisible by 32, each block from one expansion at its first pair: so a date's
-// Moon, and its day, is the same in every run that holds it. at() gives the Moon positioned at
-// the pair that starts on pair_day (even; the pairs taken in order), for compute_almanac_pair.
-class run_moon {
+// A run of consecutive dates at one place on one clock, taken in pairs of dates, each pair
+// starting on an even day count (civil_day_frame::day) and sharing one expansion of each theory:
+// the Moon's nine nodes every six hours and the Sun's five every twelve, from the midnight
+// between the pair's dates. The expansions and the Earth's orientation are carried from pair to
+// pair within blocks of 32 dates that start on a day count divisible by 32, each block from
+// fresh ones at its first pair (within 1e-6" of fresh expansions at every pair). So a date's day
+// is the same in every run that holds it, and within some milliseconds of its single day
+// (compute_almanac_day). Each date's change of the day length is the difference of its own day
+// length and the date before's. Allocates nothing; some 43 KB, to be kept on the stack.
+class almanac_run {
   public:
-    moon_spread_run* at(std::int64_t pair_day, double utc_offset_hours);
+    almanac_run(const observer& where, double utc_offset_hours, bool twilights);
+
+    // The days of the pair that starts on pair_day (even), the pairs taken in increasing order:
+    // out[d] for the dates that `wanted` asks for.
+    void pair(std::int64_t pair_day, const bool wanted[2], almanac_day out[2]);
+
+    // The pair's expansions: the Moon's nine nodes (geocentric, at the light-time of 384400 km),
+    // the Sun's five geometric longitudes and radii, the Earth's orientation at each date's
+    // noon; the carried expansions then stand at the next pair.
+    void expansions(std::int64_t pair_day, const civil_day_frame frames[2], lunar_position moon[9],
+                    double geometric[5], double radius[5], earth_orientation sky[2]);
 
   private:
+    struct carried {
+        moon_spread_run moon;
+        sun_spread_run sun;
+        orientation_run sky;
+    };
+    void stand_at(std::int64_t pair_day);
+
     static constexpr std::int64_t kBlockDays = 32;
-    std::optional<moon_spread_run> moon_;
+    observer where_;
+    double utc_offset_hours_;
+    bool twilights_;
+    new_moon_memo memo_;
+    std::optional<carried> carried_;
     std::int64_t block_ = 0;
-    std::int64_t next_pair_ = 0;  // the pair at which moon_ stands
+    std::int64_t next_pair_ = 0;  // the pair at which the carried expansions stand
+    double sunlight_ = 0.0;       // the Sun's time above the horizon on sunlight_day_
+    std::int64_t sunlight_day_ = INT64_MIN;
 };
 
 // The altitudes that the day's events reach, for the body's centre seen from the place, without

@@ -223,26 +223,16 @@ int32_t TSUKIHI_CALL tsukihi_compute_days(double latitude, double longitude, dou
     // Every date is now one that tsukihi_compute_day accepts. They are taken two at a time, in
     // the pairs that start on an even day count, each pair sharing what two consecutive dates
     // can (day/almanac_day.h), so that a date's day does not depend on where its run starts.
-    const observer where{latitude, longitude, height};
-    const bool twilights = stride > TSUKIHI_DAY_SIZE_V1;
-    new_moon_memo memo;
+    almanac_run run(observer{latitude, longitude, height}, utc_offset_hours,
+                    stride > TSUKIHI_DAY_SIZE_V1);
     const std::int64_t last = first + count - 1;
-    run_moon moon;
-    double sunlight = std::numeric_limits<double>::quiet_NaN();
     for (std::int64_t pair = first - (first & 1); pair <= last; pair += 2) {
-        civil_day_frame frames[2];
-        bool wanted[2];
-        for (int k = 0; k < 2; ++k) {
-            const civil_date date = civil_from_days(pair + k);
-            frames[k] = civil_frame(date.year, date.month, date.day, utc_offset_hours);
-            wanted[k] = pair + k >= first && pair + k <= last;
-        }
+        const bool wanted[2] = {pair >= first, pair + 1 <= last};
         almanac_day days[2];
-        compute_almanac_pair(where, frames, wanted, twilights, &memo, days,
-                             moon.at(pair, utc_offset_hours), &sunlight);
+        run.pair(pair, wanted, days);
         for (int k = 0; k < 2; ++k) {
             if (wanted[k])
-                fill_day(days[k], frames[k].day, entry(static_cast<int32_t>(pair + k - first)));
+                fill_day(days[k], pair + k, entry(static_cast<int32_t>(pair + k - first)));
         }
     }
     return TSUKIHI_OK;
