@@ -410,6 +410,32 @@ TEST(Nutation, TheOrientationCarriedAlongARunStaysWithTheDays) {
     EXPECT_LT(sidereal, 0.01 * kMas);
 }
 
+// The day's orientation and the day before's from one set of sines: the day's the same to the
+// bit, the day before's (its terms turned back a day, TT off by some milliseconds) within 0.01 mas
+// of its own, over 1901-2099.
+TEST(Nutation, TheDayBeforesOrientationIsItsOwn) {
+    constexpr double kMas = 1.0 / 3.6e6;  // degrees
+    double longitude = 0.0, obliquity = 0.0, sidereal = 0.0;
+    for (double jd = 2415386.0; jd < 2488069.0; jd += 37.3) {
+        const double tt = jd - kJ2000, ut = tt - 0.0008;
+        const double tt_before = tt - 1.0 - 3e-8, ut_before = ut - 1.0;
+        earth_orientation day, before;
+        earth_orientation_for_day_and_before(ut, tt, ut_before, tt_before, day, before);
+        const earth_orientation own_day = earth_orientation_for_day(ut, tt);
+        EXPECT_EQ(day.nutation.longitude, own_day.nutation.longitude);
+        EXPECT_EQ(day.sidereal_time, own_day.sidereal_time);
+        const earth_orientation own = earth_orientation_for_day(ut_before, tt_before);
+        longitude =
+            std::fmax(longitude, std::fabs(before.nutation.longitude - own.nutation.longitude));
+        obliquity = std::fmax(obliquity, std::fabs(before.true_obliquity - own.true_obliquity));
+        sidereal = std::fmax(
+            sidereal, std::fabs(std::remainder(before.sidereal_time - own.sidereal_time, 360.0)));
+    }
+    EXPECT_LT(longitude, 0.01 * kMas);
+    EXPECT_LT(obliquity, 0.01 * kMas);
+    EXPECT_LT(sidereal, 0.01 * kMas);
+}
+
 }  // namespace
 }  // namespace tsukihi
 

@@ -776,10 +776,6 @@ struct date_sky {
     body_track moon;
 };
 
-earth_orientation orientation_at_noon(const civil_day_frame& frame) {
-    return earth_orientation_for_day(frame.ut_day + 0.5, frame.k_day + 0.5);
-}
-
 // The Sun's time above the almanac's horizon over a date (fractions of a day), on its track.
 double sunlight_of(const observer& where, const body_track& track, const earth_orientation& sky) {
     const body_day sun{track, sky.sidereal_time + where.longitude, geocentric_of(where),
@@ -869,17 +865,20 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
     double geometric[5], radius[5];
     sun_geometric_spread(midnight, 0.5, geometric, earth_terms::largest, 2);
     earth_radius_spread(midnight, 0.5, radius, 2);
+    const civil_day_frame previous = frame_of(frame.day - 1, frame.utc_offset_hours);
     date_sky tracks;
-    tracks.sky = orientation_at_noon(frame);
+    earth_orientation sky_before;
+    earth_orientation_for_day_and_before(frame.ut_day + 0.5, frame.k_day + 0.5,
+                                         previous.ut_day + 0.5, previous.k_day + 0.5, tracks.sky,
+                                         sky_before);
     tracks.sun = sun_track_at(geometric + 2, radius + 2, frame, tracks.sky);
     lunar_position moon[5];
     moon_geocentric_spread(midnight + 0.5 - kMeanLightDays, 0.25, moon, moon_terms::largest);
     tracks.moon = moon_track_of(moon, tracks.sky);
     double before = 0.0;
     if (twilights) {
-        const civil_day_frame previous = frame_of(frame.day - 1, frame.utc_offset_hours);
-        const earth_orientation sky = orientation_at_noon(previous);
-        before = sunlight_of(where, sun_track_at(geometric, radius, previous, sky), sky);
+        before =
+            sunlight_of(where, sun_track_at(geometric, radius, previous, sky_before), sky_before);
     }
     return day_of(where, frame, tracks, twilights, memo, before, nullptr);
 }

@@ -27,6 +27,12 @@ earth_orientation earth_orientation_at(double ut_days, double tt_days);
 // with the nutation in longitude (by its cosine of the obliquity: 0.84 mas at most over
 // 1901-2099), and the true obliquity with the nutation in obliquity.
 earth_orientation earth_orientation_for_day(double ut_days, double tt_days);
+// That at an instant (day), the same to the bit, and at the instant a day of TT before, within
+// some milliseconds (before): the earlier nutation's terms turned back from the later's by a
+// day, one rotation a term instead of a sine and cosine (within 1e-6 mas of its own).
+void earth_orientation_for_day_and_before(double ut_days, double tt_days, double ut_before,
+                                          double tt_before, earth_orientation& day,
+                                          earth_orientation& before);
 
 // earth_orientation_for_day along a run of instants advance_days apart (a run of dates): the
 // nutation's terms carried from instant to instant by their turns over an advance (one complex

@@ -242,6 +242,31 @@ void sum_largest(double t, double& longitude, double& obliquity) {
 
 static_assert(kNutationLargestTerms == kLargestPadded);
 
+// Each largest term's turn over one day of TT, its sine and cosine, summed at compile time from
+// their series (the turns stay under half a radian).
+struct turns_of_a_day {
+    double sine[kLargestPadded];
+    double cosine[kLargestPadded];
+};
+constexpr turns_of_a_day day_turns() {
+    turns_of_a_day out{};
+    for (int n = 0; n < kLargestPadded; ++n) {
+        const double x = kLargest.rate[n] / kDaysPerJulianCentury;
+        double term = 1.0, sine = 0.0, cosine = 0.0;
+        for (int k = 0; k < 30; ++k) {
+            if (k % 4 == 0) cosine += term;
+            if (k % 4 == 1) sine += term;
+            if (k % 4 == 2) cosine -= term;
+            if (k % 4 == 3) sine -= term;
+            term *= x / (k + 1);
+        }
+        out.sine[n] = sine;
+        out.cosine[n] = cosine;
+    }
+    return out;
+}
+constexpr turns_of_a_day kDayTurns = day_turns();
+
 }  // namespace
 
 nutation_angles nutation_iau2000b(double jd_tt) {
@@ -312,6 +337,18 @@ nutation_angles nutation_largest_from(double t, const double* sine, const double
     sum_terms(t, sine, cosine, longitude, obliquity);
     constexpr double kUnit = 1e-7 / 3600.0;  // 0.1 microarcsecond in degrees
     return {longitude * kUnit - 0.000135 / 3600.0, obliquity * kUnit + 0.000388 / 3600.0};
+}
+
+void nutation_largest_day_before(const double* sine, const double* cosine, double dt,
+                                 double* before_sine, double* before_cosine) {
+    for (int k = 0; k < kLargestPadded; ++k) {
+        // Back a day: the turn's conjugate; then dt more, to the first order.
+        const double s = sine[k] * kDayTurns.cosine[k] - cosine[k] * kDayTurns.sine[k];
+        const double c = cosine[k] * kDayTurns.cosine[k] + sine[k] * kDayTurns.sine[k];
+        const double d = kLargest.rate[k] * dt;
+        before_sine[k] = s + d * c;
+        before_cosine[k] = c - d * s;
+    }
 }
 
 }  // namespace tsukihi
