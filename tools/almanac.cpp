@@ -280,8 +280,8 @@ SkyAt sky_of(const tsukihi_position& p) {
 // A run of one date: the very day that the runs of the other commands give for it.
 DayAlmanac compute_day(const Place& place, const Date& date, int utc_offset) {
     tsukihi_day result = empty_day();
-    check(tsukihi_compute_days(place.latitude, place.longitude, place.height, date.year,
-                               date.month, date.day, 1, hours_of(utc_offset), &result),
+    check(tsukihi_compute_days(place.latitude, place.longitude, place.height, date.year, date.month,
+                               date.day, 1, hours_of(utc_offset), &result),
           date);
     return day_almanac(result, date, utc_offset);
 }
