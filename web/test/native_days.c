@@ -1,6 +1,6 @@
-/* The native library's day for each line of standard input, as one JSON object a line, with
- * every double to 17 significant digits; the reference that the WebAssembly build is checked
- * against.
+/* The native library's day for each line of standard input (a run of that one date), as one
+ * JSON object a line, with every double to 17 significant digits; the reference that the
+ * WebAssembly build is checked against.
  *
  *   input:  latitude longitude height year month day utc_offset_hours
  *   output: {"code":0,"weekday":3,"events":[[status,hours,angle],...],"term":-1,...,
@@ -24,8 +24,9 @@ int main(void) {
         tsukihi_day result;
         memset(&result, 0, sizeof result);
         result.size = (uint32_t)sizeof result;
+        /* A run of one date: the day that the package's computeDay and computeDays give. */
         const int32_t code =
-            tsukihi_compute_day(latitude, longitude, height, year, month, day, offset, &result);
+            tsukihi_compute_days(latitude, longitude, height, year, month, day, 1, offset, &result);
         if (code != TSUKIHI_OK) {
             printf("{\"code\":%d}\n", (int)code);
             continue;
