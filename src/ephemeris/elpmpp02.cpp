@@ -70,13 +70,20 @@ struct indexed_step {
 struct indexed_steps {
     indexed_step step[kNodeCount - 1];
 };
-constexpr indexed_steps index_steps() {
-    int depth[kNodeCount] = {};
+// Each of the tree's first `nodes` nodes' depth (the root 0), and the deepest.
+constexpr int tree_depths(int nodes, int* depth) {
     int deepest = 0;
-    for (int i = 1; i < kNodeCount; ++i) {
+    depth[0] = 0;
+    for (int i = 1; i < nodes; ++i) {
         depth[i] = depth[kElpSteps[i - 1].parent] + 1;
         deepest = depth[i] > deepest ? depth[i] : deepest;
     }
+    return deepest;
+}
+
+constexpr indexed_steps index_steps() {
+    int depth[kNodeCount] = {};
+    const int deepest = tree_depths(kNodeCount, depth);
     const int prefix_end[] = {kElpLongitudeNodes, kNodeCount};
     indexed_steps out{};
     int taken = 0;
@@ -107,14 +114,20 @@ constexpr indexed_steps kSteps = index_steps();
 // the first kElpLongitudeNodes). The products round at a few parts in 1e16 each, along chains
 // of at most some 50 of them: over 1901-2099 the position stays within 2e-8" and 3e-8 km of one
 // sine per term of the same table.
-TSUKIHI_VECTOR_CLONES
-void combinations(double t, int count, rotation* nodes) {
-    double angle[kElpArgumentCount], sine[kElpArgumentCount], cosine[kElpArgumentCount];
+// The sines and cosines of the 13 fundamental arguments at t.
+inline void argument_rotations(double t, double* sine, double* cosine) {
+    double angle[kElpArgumentCount];
     for (int j = 0; j < kElpArgumentCount; ++j) {
         const double* c = kElpArguments[j];
         angle[j] = c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * c[4])));
     }
     sincos_radians(angle, kElpArgumentCount, sine, cosine);
+}
+
+TSUKIHI_VECTOR_CLONES
+void combinations(double t, int count, rotation* nodes) {
+    double sine[kElpArgumentCount], cosine[kElpArgumentCount];
+    argument_rotations(t, sine, cosine);
     rotation multiples[kMultiples.size];
     for (int j = 0; j < kElpArgumentCount; ++j) {
         const rotation unit = {cosine[j], sine[j]};
@@ -377,11 +390,11 @@ struct later_term {
     int power;  // of t
 };
 
-// The day's largest multiple of each argument, and where the multiples -K..K of each start in
-// one table.
-constexpr multiple_layout layout_day_multiples() {
+// The largest multiple of each argument among the tree's first `nodes` nodes, and where the
+// multiples -K..K of each start in one table.
+constexpr multiple_layout layout_multiples_of(int nodes) {
     int largest[kElpArgumentCount] = {};
-    for (int i = 1; i < kElpDayNodes; ++i) {
+    for (int i = 1; i < nodes; ++i) {
         const elp_step& step = kElpSteps[i - 1];
         const int size = step.multiple < 0 ? -step.multiple : step.multiple;
         largest[step.argument] = size > largest[step.argument] ? size : largest[step.argument];
@@ -393,10 +406,7 @@ constexpr multiple_layout layout_day_multiples() {
     }
     return layout;
 }
-constexpr multiple_layout kDayMultiples = layout_day_multiples();
-constexpr int day_largest_multiple(int j) {
-    return layout_largest_multiple(kDayMultiples, j);
-}
+constexpr multiple_layout kDayMultiples = layout_multiples_of(kElpDayNodes);
 
 // One product of the day's tree: the node at `place` from its parent's by the factor
 // e^(ik arg) at `factor` in the day's table of multiples.
@@ -405,6 +415,27 @@ struct day_step {
     unsigned short parent;
     unsigned short factor;
 };
+
+// The products that make the tree's first `nodes` nodes, level by level (every node after its
+// parent, the products of one level independent of one another), at the places `place` gives
+// them, each with its factor's place in `layout`.
+constexpr void level_steps(int nodes, const int* place, const multiple_layout& layout,
+                           day_step* out) {
+    int depth[kNodeCount] = {};
+    const int deepest = tree_depths(nodes, depth);
+    int taken = 0;
+    for (int level = 1; level <= deepest; ++level) {
+        for (int i = 1; i < nodes; ++i) {
+            if (depth[i] != level) continue;
+            const elp_step& step = kElpSteps[i - 1];
+            const int largest = layout_largest_multiple(layout, step.argument);
+            out[taken++] = {
+                static_cast<unsigned short>(place[i]),
+                static_cast<unsigned short>(place[step.parent]),
+                static_cast<unsigned short>(layout.start[step.argument] + largest + step.multiple)};
+        }
+    }
+}
 
 struct day_tables {
     double sine[kDayPlan.coefficient_count];  // the coefficients S and C of the runs' nodes
@@ -451,24 +482,7 @@ constexpr day_tables tabulate_day() {
             tables.rate[power - 1][place] = sum;
         }
     }
-    int depth[kElpDayNodes] = {};
-    int deepest = 0;
-    for (int i = 1; i < kElpDayNodes; ++i) {
-        depth[i] = depth[kElpSteps[i - 1].parent] + 1;
-        deepest = depth[i] > deepest ? depth[i] : deepest;
-    }
-    int taken = 0;
-    for (int level = 1; level <= deepest; ++level) {
-        for (int i = 1; i < kElpDayNodes; ++i) {
-            if (depth[i] != level) continue;
-            const elp_step& step = kElpSteps[i - 1];
-            tables.step[taken++] = {
-                static_cast<unsigned short>(kDayPlan.place[i]),
-                static_cast<unsigned short>(kDayPlan.place[step.parent]),
-                static_cast<unsigned short>(kDayMultiples.start[step.argument] +
-                                            day_largest_multiple(step.argument) + step.multiple)};
-        }
-    }
+    level_steps(kElpDayNodes, kDayPlan.place, kDayMultiples, tables.step);
     return tables;
 }
 constexpr day_tables kDay = tabulate_day();
@@ -501,6 +515,26 @@ inline void multiply_out(const multiple_layout& layout, const double* argument_s
     }
 }
 
+// A tree's nodes at their places from its table of multiples: the root and the padding places
+// [zero_from, zero_to) at the zero angle, then one complex product a step.
+template <std::size_t Steps>
+inline void grow_tree(const day_step (&steps)[Steps], int root, int zero_from, int zero_to,
+                      const double* __restrict factor_sine, const double* __restrict factor_cosine,
+                      double* __restrict sine, double* __restrict cosine) {
+    for (int i = zero_from; i < zero_to; ++i) {
+        sine[i] = 0.0;
+        cosine[i] = 1.0;
+    }
+    sine[root] = 0.0;
+    cosine[root] = 1.0;
+    for (const day_step& step : steps) {
+        const double s = sine[step.parent], c = cosine[step.parent];
+        const double fs = factor_sine[step.factor], fc = factor_cosine[step.factor];
+        cosine[step.place] = c * fc - s * fs;
+        sine[step.place] = s * fc + c * fs;
+    }
+}
+
 // The day's nodes at their places from the rotations e^(i arg) of the 13 arguments, each node
 // from its parent by one complex product as in combinations(), the places between the runs that
 // no node takes at the zero angle. The same products make any rotation of the nodes from the
@@ -510,19 +544,8 @@ void day_tree(const double* argument_sine, const double* argument_cosine, double
               double* cosine) {
     double factor_sine[kDayMultiples.size], factor_cosine[kDayMultiples.size];
     multiply_out(kDayMultiples, argument_sine, argument_cosine, factor_sine, factor_cosine);
-    for (int i = kDayPlan.node_count; i < kDayPlan.padded_node_count; ++i) {
-        sine[i] = 0.0;
-        cosine[i] = 1.0;
-    }
-    const int root = kDayPlan.place[0];
-    sine[root] = 0.0;
-    cosine[root] = 1.0;
-    for (const day_step& step : kDay.step) {
-        const double s = sine[step.parent], c = cosine[step.parent];
-        const double fs = factor_sine[step.factor], fc = factor_cosine[step.factor];
-        cosine[step.place] = c * fc - s * fs;
-        sine[step.place] = s * fc + c * fs;
-    }
+    grow_tree(kDay.step, kDayPlan.place[0], kDayPlan.node_count, kDayPlan.padded_node_count,
+              factor_sine, factor_cosine, sine, cosine);
 }
 
 // Each node's turn over one step from its rate, which (unlike a sum along the tree) runs several
@@ -538,13 +561,8 @@ void day_turns(double t, double step_centuries, double* turn) {
 
 // The day's nodes and turns at t.
 void day_nodes(double t, double step_centuries, double* sine, double* cosine, double* turn) {
-    double angle[kElpArgumentCount], argument_sine[kElpArgumentCount],
-        argument_cosine[kElpArgumentCount];
-    for (int j = 0; j < kElpArgumentCount; ++j) {
-        const double* c = kElpArguments[j];
-        angle[j] = c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * c[4])));
-    }
-    sincos_radians(angle, kElpArgumentCount, argument_sine, argument_cosine);
+    double argument_sine[kElpArgumentCount], argument_cosine[kElpArgumentCount];
+    argument_rotations(t, argument_sine, argument_cosine);
     day_tree(argument_sine, argument_cosine, sine, cosine);
     day_turns(t, step_centuries, turn);
 }
@@ -686,22 +704,7 @@ constexpr longitude_plan plan_longitude() {
 }
 constexpr longitude_plan kLongitudePlan = plan_longitude();
 
-// The longitude's largest multiple of each argument, and where the multiples -K..K of each start.
-constexpr multiple_layout layout_longitude_multiples() {
-    int largest[kElpArgumentCount] = {};
-    for (int i = 1; i < kElpLongitudeNodes; ++i) {
-        const elp_step& step = kElpSteps[i - 1];
-        const int size = step.multiple < 0 ? -step.multiple : step.multiple;
-        largest[step.argument] = size > largest[step.argument] ? size : largest[step.argument];
-    }
-    multiple_layout layout{};
-    for (int j = 0; j < kElpArgumentCount; ++j) {
-        layout.start[j] = layout.size;
-        layout.size += 2 * largest[j] + 1;
-    }
-    return layout;
-}
-constexpr multiple_layout kLongitudeMultiples = layout_longitude_multiples();
+constexpr multiple_layout kLongitudeMultiples = layout_multiples_of(kElpLongitudeNodes);
 
 constexpr int kLongitudeLaterCount = kMoonLongitudeEnd[3] - kMoonLongitudeEnd[0];
 struct longitude_tables {
@@ -726,25 +729,7 @@ constexpr longitude_tables tabulate_longitude() {
                                      power};
         }
     }
-    int depth[kElpLongitudeNodes] = {};
-    int deepest = 0;
-    for (int i = 1; i < kElpLongitudeNodes; ++i) {
-        depth[i] = depth[kElpSteps[i - 1].parent] + 1;
-        deepest = depth[i] > deepest ? depth[i] : deepest;
-    }
-    int taken = 0;
-    for (int level = 1; level <= deepest; ++level) {
-        for (int i = 1; i < kElpLongitudeNodes; ++i) {
-            if (depth[i] != level) continue;
-            const elp_step& step = kElpSteps[i - 1];
-            const int largest = layout_largest_multiple(kLongitudeMultiples, step.argument);
-            tables.step[taken++] = {
-                static_cast<unsigned short>(kLongitudePlan.place[i]),
-                static_cast<unsigned short>(kLongitudePlan.place[step.parent]),
-                static_cast<unsigned short>(kLongitudeMultiples.start[step.argument] + largest +
-                                            step.multiple)};
-        }
-    }
+    level_steps(kElpLongitudeNodes, kLongitudePlan.place, kLongitudeMultiples, tables.step);
     return tables;
 }
 constexpr longitude_tables kLongitudeDay = tabulate_longitude();
@@ -754,29 +739,13 @@ constexpr longitude_tables kLongitudeDay = tabulate_longitude();
 // them; 1355 places with the tree's others, 2 x 10.8 KB, and 5.6 KB of multiples).
 TSUKIHI_VECTOR_CLONES
 double longitude_for_day(double t) {
-    double angle[kElpArgumentCount], argument_sine[kElpArgumentCount],
-        argument_cosine[kElpArgumentCount];
-    for (int j = 0; j < kElpArgumentCount; ++j) {
-        const double* c = kElpArguments[j];
-        angle[j] = c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * c[4])));
-    }
-    sincos_radians(angle, kElpArgumentCount, argument_sine, argument_cosine);
+    double argument_sine[kElpArgumentCount], argument_cosine[kElpArgumentCount];
+    argument_rotations(t, argument_sine, argument_cosine);
     double factor_sine[kLongitudeMultiples.size], factor_cosine[kLongitudeMultiples.size];
     multiply_out(kLongitudeMultiples, argument_sine, argument_cosine, factor_sine, factor_cosine);
     double sine[kLongitudePlan.slot_count], cosine[kLongitudePlan.slot_count];
-    for (int i = kLongitudePlan.node_count; i < kLongitudePlan.padded_node_count; ++i) {
-        sine[i] = 0.0;
-        cosine[i] = 1.0;
-    }
-    const int root = kLongitudePlan.place[0];
-    sine[root] = 0.0;
-    cosine[root] = 1.0;
-    for (const day_step& step : kLongitudeDay.step) {
-        const double s = sine[step.parent], c = cosine[step.parent];
-        const double fs = factor_sine[step.factor], fc = factor_cosine[step.factor];
-        cosine[step.place] = c * fc - s * fs;
-        sine[step.place] = s * fc + c * fs;
-    }
+    grow_tree(kLongitudeDay.step, kLongitudePlan.place[0], kLongitudePlan.node_count,
+              kLongitudePlan.padded_node_count, factor_sine, factor_cosine, sine, cosine);
     lanes sum[2] = {};
     for (int i = 0; i < kLongitudePlan.padded_node_count; i += 2 * kLanes) {
         for (int h = 0; h < 2; ++h) {
