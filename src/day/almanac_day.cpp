@@ -25,11 +25,19 @@
 
 namespace tsukihi {
 
-civil_day_frame civil_frame(std::int32_t year, std::int32_t month, std::int32_t day,
-                            double utc_offset_hours) {
-    const std::int64_t days = days_from_civil(year, month, day);
+namespace {
+
+// The frame of the date `days` (days from 2000-01-01) on the clock utc_offset_hours.
+civil_day_frame frame_of(std::int64_t days, double utc_offset_hours) {
     const moment midnight = civil_midnight(days, utc_offset_hours);
     return {days, utc_offset_hours, midnight.tt, midnight.ut};
+}
+
+}  // namespace
+
+civil_day_frame civil_frame(std::int32_t year, std::int32_t month, std::int32_t day,
+                            double utc_offset_hours) {
+    return frame_of(days_from_civil(year, month, day), utc_offset_hours);
 }
 
 namespace {
@@ -100,13 +108,26 @@ struct local_vector {
     double sine_altitude() const { return up / std::sqrt(x * x + y * y + z * z); }
 };
 
-local_vector local_of(const sky_place& p, double hour_angle, const geocentric_observer& o) {
+// The local vector with the sines and cosines of the declination and the hour angle it came
+// from.
+struct local_view {
+    sine_cosine declination;
+    sine_cosine hour_angle;
+    local_vector seen;
+};
+
+inline local_view local_view_of(const sky_place& p, double hour_angle,
+                                const geocentric_observer& o) {
     const sine_cosine d = sincos_degrees(p.declination);
     const sine_cosine h = sincos_degrees(hour_angle);
     const double x = p.distance * d.cosine * h.cosine - o.rho_cos;
     const double y = -p.distance * d.cosine * h.sine;  // east
     const double z = p.distance * d.sine - o.rho_sin;
-    return {x, y, z, x * o.phi.cosine + z * o.phi.sine};
+    return {d, h, {x, y, z, x * o.phi.cosine + z * o.phi.sine}};
+}
+
+local_vector local_of(const sky_place& p, double hour_angle, const geocentric_observer& o) {
+    return local_view_of(p, hour_angle, o).seen;
 }
 
 // Degrees from north through east.
@@ -170,12 +191,13 @@ void newton_form(body_track& track, sky_place* value) {
     for (int i = 0; i < track.nodes; ++i) track.coefficient[i] = value[i];
 }
 
-// The Sun's track over a date from its geometric longitudes and radii at 0h, 12h and 24h.
-body_track sun_track_of(const double geometric[3], const double radius[3], double noon,
+// The Sun's track over a date from its geometric longitudes and radii at the date's 0h, 12h and
+// 24h (geometric and radius pointing at 0h), the aberration taken at noon.
+body_track sun_track_of(const double* geometric, const double* radius, const civil_day_frame& frame,
                         const earth_orientation& sky) {
     body_track track{};
     track.nodes = 3;
-    const double aberration = sun_aberration(noon, radius[1]);
+    const double aberration = sun_aberration(frame.k_day + 0.5 + kJ2000, radius[1]);
     sky_place value[kMaxNodes];
     for (int i = 0; i < 3; ++i) {
         track.fraction[i] = 0.5 * i;
@@ -373,14 +395,13 @@ struct moving_sighting {
 moving_sighting sight_moving(const body_day& body, const event_altitude& event, double f) {
     const sky_motion m = motion_at(body.track, f);
     const sky_place& p = m.place;
-    const sine_cosine d = sincos_degrees(p.declination);
-    const sine_cosine h = sincos_degrees(body.hour_angle(f, p));
     const geocentric_observer& o = body.where;
+    const local_view view = local_view_of(p, body.hour_angle(f, p), o);
+    const sine_cosine& d = view.declination;
+    const sine_cosine& h = view.hour_angle;
+    const local_vector& v = view.seen;
     const double r = p.distance;
-    const double x = r * d.cosine * h.cosine - o.rho_cos;
-    const double y = -r * d.cosine * h.sine;
-    const double z = r * d.sine - o.rho_sin;
-    const local_vector v{x, y, z, x * o.phi.cosine + z * o.phi.sine};
+    const double x = v.x, y = v.y, z = v.z;
     // Radians a day of the hour angle and the declination, and the distance's rate.
     const double turn = (kSiderealDegreesPerDay - m.rate.right_ascension) * kDegToRad;
     const double climb = m.rate.declination * kDegToRad;
@@ -786,19 +807,6 @@ double sunlight_of(const observer& where, const body_track& track, const earth_o
         .time_above;
 }
 
-// The frame of the date `days` (days from 2000-01-01) on the same clock as `frame`.
-civil_day_frame frame_of(std::int64_t days, double utc_offset_hours) {
-    const moment midnight = civil_midnight(days, utc_offset_hours);
-    return {days, utc_offset_hours, midnight.tt, midnight.ut};
-}
-
-// The Sun's track over a date from an expansion whose nodes every half day start at the date's
-// 0h (geometric and radius pointing at that node).
-body_track sun_track_at(const double* geometric, const double* radius, const civil_day_frame& frame,
-                        const earth_orientation& sky) {
-    return sun_track_of(geometric, radius, frame.k_day + 0.5 + kJ2000, sky);
-}
-
 // The day of one date from its tracks; time_above_before, the Sun's time above the horizon on the
 // date before (fractions of a day, on that date's own track: sunlight_of), for the change of
 // the day length; time_above, where given, receives the date's own.
@@ -871,14 +879,14 @@ almanac_day compute_almanac_day(const observer& where, const civil_day_frame& fr
     earth_orientation_for_day_and_before(frame.ut_day + 0.5, frame.k_day + 0.5,
                                          previous.ut_day + 0.5, previous.k_day + 0.5, tracks.sky,
                                          sky_before);
-    tracks.sun = sun_track_at(geometric + 2, radius + 2, frame, tracks.sky);
+    tracks.sun = sun_track_of(geometric + 2, radius + 2, frame, tracks.sky);
     lunar_position moon[5];
     moon_geocentric_spread(midnight + 0.5 - kMeanLightDays, 0.25, moon, moon_terms::largest);
     tracks.moon = moon_track_of(moon, tracks.sky);
     double before = 0.0;
     if (twilights) {
         before =
-            sunlight_of(where, sun_track_at(geometric, radius, previous, sky_before), sky_before);
+            sunlight_of(where, sun_track_of(geometric, radius, previous, sky_before), sky_before);
     }
     return day_of(where, frame, tracks, twilights, memo, before, nullptr);
 }
@@ -938,7 +946,7 @@ void pair_tracks(almanac_run& run, std::int64_t pair_day, const civil_day_frame 
     run.expansions(pair_day, frames, moon, geometric, radius, sky);
     for (int d = 0; d < 2; ++d) {
         tracks[d].sky = sky[d];
-        tracks[d].sun = sun_track_at(geometric + 2 * d, radius + 2 * d, frames[d], sky[d]);
+        tracks[d].sun = sun_track_of(geometric + 2 * d, radius + 2 * d, frames[d], sky[d]);
         tracks[d].moon = moon_track_of(moon + 4 * d, sky[d]);
     }
 }
