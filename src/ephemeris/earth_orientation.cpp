@@ -92,23 +92,6 @@ earth_orientation earth_orientation_for_day(double ut_days, double tt_days) {
     return orientation_for_day(ut_days, tt_days, nutation_iau2000b_largest(tt_days + kJ2000));
 }
 
-void earth_orientation_for_day_and_before(double ut_days, double tt_days, double ut_before,
-                                          double tt_before, earth_orientation& day,
-                                          earth_orientation& before) {
-    const double t = julian_centuries(tt_days + kJ2000);
-    alignas(32) double argument[kNutationLargestTerms], rate[kNutationLargestTerms];
-    nutation_largest_arguments(t, argument, rate);
-    alignas(32) double sine[kNutationLargestTerms], cosine[kNutationLargestTerms];
-    sincos_radians(argument, kNutationLargestTerms, sine, cosine);
-    day = orientation_for_day(ut_days, tt_days, nutation_largest_from(t, sine, cosine));
-    const double dt = (tt_before - (tt_days - 1.0)) / kDaysPerJulianCentury;
-    alignas(32) double before_sine[kNutationLargestTerms], before_cosine[kNutationLargestTerms];
-    nutation_largest_day_before(sine, cosine, dt, before_sine, before_cosine);
-    before = orientation_for_day(
-        ut_before, tt_before,
-        nutation_largest_from(julian_centuries(tt_before + kJ2000), before_sine, before_cosine));
-}
-
 namespace {
 
 // Each term's sine and cosine turned on by its rotation: one complex product a term.
@@ -135,6 +118,25 @@ void nudge_terms(const double* sine, const double* cosine, const double* rate, d
 }
 
 }  // namespace
+
+void earth_orientation_for_day_and_before(double ut_days, double tt_days, double ut_before,
+                                          double tt_before, earth_orientation& day,
+                                          earth_orientation& before) {
+    const double t = julian_centuries(tt_days + kJ2000);
+    alignas(32) double argument[kNutationLargestTerms], rate[kNutationLargestTerms];
+    nutation_largest_arguments(t, argument, rate);
+    alignas(32) double sine[kNutationLargestTerms], cosine[kNutationLargestTerms];
+    sincos_radians(argument, kNutationLargestTerms, sine, cosine);
+    day = orientation_for_day(ut_days, tt_days, nutation_largest_from(t, sine, cosine));
+    const double dt = (tt_before - (tt_days - 1.0)) / kDaysPerJulianCentury;
+    alignas(32) double back_sine[kNutationLargestTerms], back_cosine[kNutationLargestTerms];
+    nutation_largest_day_before(sine, cosine, back_sine, back_cosine);
+    alignas(32) double before_sine[kNutationLargestTerms], before_cosine[kNutationLargestTerms];
+    nudge_terms(back_sine, back_cosine, rate, dt, before_sine, before_cosine);
+    before = orientation_for_day(
+        ut_before, tt_before,
+        nutation_largest_from(julian_centuries(tt_before + kJ2000), before_sine, before_cosine));
+}
 
 orientation_run::orientation_run(double ut_days_first, double tt_days_first, double advance_days)
     : tt_first_(tt_days_first), advance_days_(advance_days) {

@@ -30,10 +30,9 @@ void nutation_largest_arguments(double t, double* argument, double* rate);
 // nutation_iau2000b_largest at T from the sines and cosines of those arguments there: the same
 // sums in the same order.
 nutation_angles nutation_largest_from(double t, const double* sine, const double* cosine);
-// The sines and cosines of those arguments a day of TT earlier and dt centuries more (dt of some
-// milliseconds: to the first order), from theirs: one rotation a term.
-void nutation_largest_day_before(const double* sine, const double* cosine, double dt,
-                                 double* before_sine, double* before_cosine);
+// The sines and cosines of those arguments a day of TT earlier, from theirs: one rotation a term.
+void nutation_largest_day_before(const double* sine, const double* cosine, double* before_sine,
+                                 double* before_cosine);
 
 // The Sun's annual aberration in longitude, degrees, at the distance radius_au:
 // -20.4898" / R, the constant of aberration with the Earth's mean orbital speed folded in.

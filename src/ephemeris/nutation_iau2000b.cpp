@@ -339,15 +339,12 @@ nutation_angles nutation_largest_from(double t, const double* sine, const double
     return {longitude * kUnit - 0.000135 / 3600.0, obliquity * kUnit + 0.000388 / 3600.0};
 }
 
-void nutation_largest_day_before(const double* sine, const double* cosine, double dt,
-                                 double* before_sine, double* before_cosine) {
+void nutation_largest_day_before(const double* sine, const double* cosine, double* before_sine,
+                                 double* before_cosine) {
     for (int k = 0; k < kLargestPadded; ++k) {
-        // Back a day: the turn's conjugate; then dt more, to the first order.
-        const double s = sine[k] * kDayTurns.cosine[k] - cosine[k] * kDayTurns.sine[k];
-        const double c = cosine[k] * kDayTurns.cosine[k] + sine[k] * kDayTurns.sine[k];
-        const double d = kLargest.rate[k] * dt;
-        before_sine[k] = s + d * c;
-        before_cosine[k] = c - d * s;
+        // Back a day: by the conjugate of the day's turn.
+        before_sine[k] = sine[k] * kDayTurns.cosine[k] - cosine[k] * kDayTurns.sine[k];
+        before_cosine[k] = cosine[k] * kDayTurns.cosine[k] + sine[k] * kDayTurns.sine[k];
     }
 }
 
