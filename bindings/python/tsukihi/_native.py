@@ -327,8 +327,15 @@ def compute_day(latitude: float, longitude: float, height: float, year: int, mon
     return _values(result)
 
 
-# One tsukihi_day of the whole size with nothing but its size set: a run's structs are copies.
+# One tsukihi_day of the whole size with nothing but its size set, and a run of the most dates
+# a call takes of them: a run's structs start as copies.
 _EMPTY_DAY = bytes(memoryview(Day(size=DAY_FULL_SIZE)))
+_EMPTY_RUN = _EMPTY_DAY * CALENDAR_RUN
+# Each thread's buffer for a run's structs, made at its first run and kept: a buffer made for
+# each call is memory the operating system maps afresh (for a year, a fifth of the library's
+# own time in page faults, taken with the GIL held and, in several threads, under the
+# process's lock on its memory map).
+_run_buffers = threading.local()
 
 
 def compute_days_bytes(latitude: float, longitude: float, height: float, year: int, month: int,
@@ -339,13 +346,28 @@ def compute_days_bytes(latitude: float, longitude: float, height: float, year: i
     neither set nor read through ctypes one by one, which for a year would add about a tenth to
     the library's own time."""
     lib = load_library()
-    buffer = bytearray(_EMPTY_DAY * count)
-    _check(lib, lib.tsukihi_compute_days(latitude, longitude, height, year, month, day, count,
-                                         utc_offset, (Day * count).from_buffer(buffer)))
-    filled = min(memoryview(buffer).cast("I")[::DAY_FULL_SIZE // 4])  # the sizes written
-    if filled < DAY_SIZE:  # cannot happen with a library that accepted the call
-        raise RuntimeError(f"libtsukihi filled {filled} bytes of tsukihi_day")
-    return bytes(buffer)
+    if not 1 <= count <= CALENDAR_RUN:  # refused by the library, which reads none of them
+        _check(lib, lib.tsukihi_compute_days(latitude, longitude, height, year, month, day,
+                                             count, utc_offset, (Day * 1)()))
+    # Taken from the thread while in use, so that a call made meanwhile in the same thread (by
+    # a signal handler) makes its own.
+    kept = getattr(_run_buffers, "kept", None)
+    _run_buffers.kept = None
+    if kept is None:
+        buffer = bytearray(_EMPTY_RUN)
+        kept = (buffer, (Day * CALENDAR_RUN).from_buffer(buffer))
+    buffer, structs = kept
+    used = count * DAY_FULL_SIZE
+    try:
+        buffer[:used] = memoryview(_EMPTY_RUN)[:used]
+        _check(lib, lib.tsukihi_compute_days(latitude, longitude, height, year, month, day,
+                                             count, utc_offset, structs))
+        filled = min(memoryview(buffer).cast("I")[:used // 4:DAY_FULL_SIZE // 4])
+        if filled < DAY_SIZE:  # cannot happen with a library that accepted the call
+            raise RuntimeError(f"libtsukihi filled {filled} bytes of tsukihi_day")
+        return bytes(memoryview(buffer)[:used])
+    finally:
+        _run_buffers.kept = kept
 
 
 def _body(b: BodyPosition) -> Dict[str, Any]:
