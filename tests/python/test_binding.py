@@ -441,6 +441,33 @@ class Threads(unittest.TestCase):
                          ", ".join(f"{n} threads {rates[n] / rates[1]:.1f}x" for n in (2, 4, 8))
                          + f" (8 threads with the results checked: {8 * one / eight:.1f}x)\n")
 
+    def test_runs_in_threads_each_keep_their_own_dates(self):
+        # Each thread's runs are written into a buffer of its own: runs of different places
+        # and lengths, interleaved, give each thread the days a serial run gives.
+        places = [(Almanac(*TOKYO), 9.0), (Almanac(*TROMSO), 1.0), (Almanac(*LONDON), 0.0),
+                  (Almanac(*MCMURDO), 12.0)]
+        spans = [(date("2026-01-01"), date("2026-12-31")), (date("2026-06-10"), date("2026-06-12"))]
+        serial = [[almanac.days(first, last, offset) for first, last in spans]
+                  for almanac, offset in places]
+        results, errors = [None] * 8, []
+
+        def work(k):
+            try:
+                almanac, offset = places[k % 4]
+                results[k] = [[almanac.days(first, last, offset) for first, last in spans]
+                              for _ in range(3)]
+            except Exception as error:  # reported to the main thread
+                errors.append(error)
+
+        threads = [threading.Thread(target=work, args=(k,)) for k in range(8)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        self.assertEqual(errors, [])
+        for k in range(8):
+            self.assertEqual(results[k], [serial[k % 4]] * 3, f"thread {k}")
+
     def test_the_exports_stay_serialised(self):
         # The four original exports share one record: the binding's lock keeps their
         # sequences whole when threads interleave them with the reentrant calls.

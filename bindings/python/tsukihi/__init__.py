@@ -39,8 +39,8 @@ import math
 import operator
 import sys
 from dataclasses import dataclass
-from typing import (TYPE_CHECKING, Any, Callable, Dict, Iterator, List, NamedTuple, Optional,
-                    Sequence, Tuple, Union)
+from typing import (TYPE_CHECKING, Any, Callable, Dict, Iterable, Iterator, List, NamedTuple,
+                    Optional, Sequence, Tuple, Union)
 
 from . import _native
 from ._native import TsukihiError, load_library
@@ -586,17 +586,23 @@ class Almanac:
         clock = _clock_of(utc_offset, tz)
         ordinal = start.toordinal()
         dates = list(map(datetime.date.fromordinal, range(ordinal, ordinal + count)))
-        offsets = ([_offset_on(clock, d) for d in dates] if isinstance(clock, datetime.tzinfo)
-                   else [clock] * count)
+        if isinstance(clock, datetime.tzinfo):
+            offsets = [_offset_on(clock, d) for d in dates]
+            runs: Iterable[Tuple[int, int]] = self._runs(offsets)
+        else:  # one clock: runs of the most dates a call takes
+            offsets = [clock]
+            runs = ((i, min(_native.CALENDAR_RUN, count - i))
+                    for i in range(0, count, _native.CALENDAR_RUN))
         days: List[Day] = []
         size = _native.DAY_FULL_SIZE
         new_day, set_state = _new_object, _set_state
-        for i, n in self._runs(offsets):
-            first_date, offset = dates[i], offsets[i]
+        for i, n in runs:
+            first_date, offset = dates[i], offsets[i if len(offsets) > 1 else 0]
             raw = _native.compute_days_bytes(self.latitude, self.longitude, self.height,
                                              first_date.year, first_date.month, first_date.day,
                                              n, offset)
             # Each Day keeps its own struct's bytes and makes its fields when they are read.
+            # All is done with the GIL held, which other threads wait for: as little as it can.
             for day_date, fields in zip(dates[i:i + n],
                                         [raw[k:k + size] for k in range(0, n * size, size)]):
                 day = new_day(Day)
