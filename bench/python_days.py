@@ -8,17 +8,22 @@ several threads scale.
 own tsukihi_compute_days of the same dates, called through ctypes into a struct array made
 beforehand; and the same year with every field of every Day read (the events, their datetimes,
 the names), which is what a caller that reads everything pays. (b) 1, 2, 4 and 8 threads (made
-once for each count, then run round after round), each computing Almanac.days for a year at a
-place of its own (eight mid-latitude cities, so that each thread has about the same work), a
-round timed from the first thread's start to the last one's end: days per second of all of
-them, and that over one thread's; beside it the same for the library's own call. Each figure is
-the median of the repetitions, with the smallest and the largest after it. The machine's other
-work shows in the threads' figures first: compare runs at a low load.
+once for each count), each computing Almanac.days for a year at a place of its own (eight
+mid-latitude cities, so that each thread has about the same work) --years times in a round (8;
+in rounds of one year, 2 ms, the library's own call in eight threads measured 2.2 times one on
+an 8-core virtual machine: the threads' waking, not their work), a round timed from the first
+thread's start to the last one's end: days per second of all of them, and that over one
+thread's; beside it the same for the library's own call. Every count and work is run in each repetition, each work
+after a round of both to settle, so that the machine's speed, which moves from minute to
+minute, falls on the ratios' two sides alike. Each figure is the median of the repetitions, with
+the smallest and the largest after it. The machine's other work shows in the threads' figures
+first: compare runs at a low load.
 """
 
 from __future__ import annotations
 
 import argparse
+import contextlib
 import ctypes
 import dataclasses
 import datetime
@@ -26,7 +31,7 @@ import os
 import statistics
 import threading
 import time
-from typing import Callable, Dict, List, Optional, Sequence
+from typing import Callable, Dict, List, Optional, Sequence, Tuple
 
 import tsukihi
 from tsukihi import Almanac, _native
@@ -93,7 +98,7 @@ def one_call(repetitions: int) -> None:
           f"   ratio {statistics.median(read_times) / base:.3f}")
 
 
-def threads(repetitions: int) -> None:
+def threads(repetitions: int, years: int) -> None:
     almanacs = [(Almanac(lat, lon, h), offset) for lat, lon, h, offset in PLACES]
     lib = _native.load_library()
     structs = [(_native.Day * DATES)() for _ in PLACES]
@@ -103,30 +108,44 @@ def threads(repetitions: int) -> None:
 
     def binding(k: int) -> None:
         almanac, offset = almanacs[k]
-        almanac.days(FIRST, LAST, utc_offset=offset)
+        for _ in range(years):
+            almanac.days(FIRST, LAST, utc_offset=offset)
 
     def library(k: int) -> None:
         latitude, longitude, height, offset = PLACES[k]
-        lib.tsukihi_compute_days(latitude, longitude, height, FIRST.year, FIRST.month,
-                                 FIRST.day, DATES, offset, structs[k])
+        for _ in range(years):
+            lib.tsukihi_compute_days(latitude, longitude, height, FIRST.year, FIRST.month,
+                                     FIRST.day, DATES, offset, structs[k])
 
-    print(f"(b) a year at its own place in each thread ({os.cpu_count()} CPUs), ms, median "
-          f"(min to max) of {repetitions}; the library's own call in the same threads beside:")
-    base = {binding: 0.0, library: 0.0}
-    for count in (1, 2, 4, 8):
-        line = f"    {count} thread{'s' if count > 1 else ' '}"
-        with Threads(count) as pool:
-            times: Dict[Callable[[int], None], List[float]] = {binding: [], library: []}
-            for repetition in range(repetitions + 2):  # the two interleaved, the first two
-                for work in (binding, library):        # rounds to settle the threads dropped
+    print(f"(b) {years} calls of a year at its own place in each thread ({os.cpu_count()} "
+          f"CPUs), ms, median (min to max) of {repetitions}; the library's own call in the same "
+          f"threads beside:")
+    counts = (1, 2, 4, 8)
+    works = (binding, library)
+    pools = [Threads(count) for count in counts]
+    times: Dict[Tuple[int, Callable[[int], None]], List[float]] = {
+        (count, work): [] for count in counts for work in works}
+    with contextlib.ExitStack() as stack:
+        for pool in pools:
+            stack.enter_context(pool)
+        # Every count and work in each repetition, each work measured after a round of both
+        # (the first work after a change of count ran slower otherwise). The first two
+        # repetitions settle the threads and are dropped.
+        for repetition in range(repetitions + 2):
+            for count, pool in zip(counts, pools):
+                for work in works:
+                    pool.run(work)
+                for work in works:
                     elapsed = pool.run(work)
                     if repetition >= 2:
-                        times[work].append(elapsed)
+                        times[count, work].append(elapsed)
+    for count in counts:
+        line = f"    {count} thread{'s' if count > 1 else ' '}"
         for name, work in (("Almanac.days", binding), ("tsukihi_compute_days", library)):
-            rate = count * DATES / statistics.median(times[work])
-            base[work] = base[work] or rate
-            line += (f"   {name} {spread(times[work])}, {rate:.0f} days/s, "
-                     f"{rate / base[work]:.2f}x")
+            rate = count * years * DATES / statistics.median(times[count, work])
+            one = years * DATES / statistics.median(times[1, work])
+            line += (f"   {name} {spread(times[count, work])}, {rate:.0f} days/s, "
+                     f"{rate / one:.2f}x")
         print(line)
 
 
@@ -175,11 +194,13 @@ class Threads:
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--repetitions", type=int, default=21)
+    parser.add_argument("--years", type=int, default=8,
+                        help="calls of a year in each thread in a round (b)")
     args = parser.parse_args()
     print(f"tsukihi {tsukihi.library_version()} ({ctypes.CDLL.__name__} over "
           f"{os.environ.get('TSUKIHI_LIBRARY', 'the packaged library')})")
     one_call(args.repetitions)
-    threads(args.repetitions)
+    threads(args.repetitions, args.years)
 
 
 if __name__ == "__main__":
