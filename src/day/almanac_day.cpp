@@ -902,9 +902,8 @@ void almanac_run::stand_at(std::int64_t pair_day) {
         const civil_day_frame first = frame_of(block, utc_offset_hours_);
         const civil_day_frame second = frame_of(block + 1, utc_offset_hours_);
         const double midnight = second.k_day + kJ2000;
-        carried_.emplace(carried{moon_spread_run(midnight - kMeanLightDays, 0.25, 2.0),
-                                 sun_spread_run(midnight, 0.5, 2.0),
-                                 orientation_run(first.ut_day + 0.5, first.k_day + 0.5, 1.0)});
+        carried_.emplace(midnight - kMeanLightDays, midnight, first.ut_day + 0.5,
+                         first.k_day + 0.5);
         block_ = block;
         next_pair_ = block;
     }

@@ -101,7 +101,11 @@ class almanac_run {
                     double geometric[5], double radius[5], earth_orientation sky[2]);
 
   private:
+    // Made in place (43 KB): the Moon's expansions from the block's first midnight less the
+    // light-time, the Sun's from that midnight, the Earth's orientation from the first noon.
     struct carried {
+        carried(double moon_midnight, double midnight, double ut_noon, double tt_noon)
+            : moon(moon_midnight, 0.25, 2.0), sun(midnight, 0.5, 2.0), sky(ut_noon, tt_noon, 1.0) {}
         moon_spread_run moon;
         sun_spread_run sun;
         orientation_run sky;
