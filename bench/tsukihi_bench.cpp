@@ -8,9 +8,10 @@
 // degrees in radians, k from 0 to 4095, the calls independent, timed in the same process. The
 // floor of an API is its own trigonometric calls, counted on a counting build of the current
 // sources (which must give the same bits as the library, or the benchmark stops), at one
-// sin-equivalent each.
+// sin-equivalent each. Each workload is divided by the unit timed between its own iterations.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -143,78 +144,88 @@ struct workload {
 };
 std::map<std::string, workload> workloads;
 
-void register_workload(const std::string& name, double items, std::uint64_t calls,
-                       void (*function)(benchmark::State&)) {
-    workloads[name] = {items, static_cast<double>(calls) / items};
-    benchmark::RegisterBenchmark(name.c_str(), function);
+// The unit: 4096 sines of independent arguments, their sum kept from the optimiser.
+void unit_once() {
+    static const std::vector<double> x = unit_arguments();
+    double sum = 0.0;
+    for (const double a : x) sum += std::sin(a);
+    benchmark::DoNotOptimize(sum);
 }
 
 void unit_sine(benchmark::State& state) {
-    static const std::vector<double> x = unit_arguments();
+    for (auto _ : state) unit_once();
+}
+
+// A workload, one iteration of it after another, with the unit timed before each iteration (the
+// workload's own timer paused meanwhile): the summary divides the workload by the unit timed
+// among its own iterations (the counter sine_ns), so that the machine's speed, which moves from
+// second to second on a shared machine, falls on both alike.
+void beside_unit(benchmark::State& state, void (*once)()) {
+    double unit_seconds = 0.0;
     for (auto _ : state) {
-        double sum = 0.0;
-        for (const double a : x) sum += std::sin(a);
-        benchmark::DoNotOptimize(sum);
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        unit_once();
+        unit_seconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
+        once();
+    }
+    state.counters["sine_ns"] =
+        unit_seconds * 1e9 / (static_cast<double>(state.iterations()) * 4096.0);
+}
+
+void register_workload(const std::string& name, double items, std::uint64_t calls, void (*once)()) {
+    workloads[name] = {items, static_cast<double>(calls) / items};
+    benchmark::RegisterBenchmark(name.c_str(), beside_unit, once);
+}
+
+// One iteration of each workload: every date of the year, or the year's lists.
+void exported_days() {
+    for (const date& d : year_dates) {
+        day_results r = almanac_day(kLibrary, kTokyo, d);
+        benchmark::DoNotOptimize(r);
     }
 }
 
-void exported_days(benchmark::State& state) {
-    for (auto _ : state) {
-        for (const date& d : year_dates) {
-            day_results r = almanac_day(kLibrary, kTokyo, d);
-            benchmark::DoNotOptimize(r);
-        }
-    }
-}
-
-void reentrant_day_by_day(benchmark::State& state) {
+void reentrant_day_by_day() {
     tsukihi_day r{};
-    for (auto _ : state) {
-        for (const date& d : year_dates) {
-            r.size = sizeof r;
-            benchmark::DoNotOptimize(tsukihi_compute_day(kTokyo.latitude, kTokyo.longitude,
-                                                         kTokyo.height, d.year, d.month, d.day,
-                                                         kUtcOffset, &r));
-        }
+    for (const date& d : year_dates) {
+        r.size = sizeof r;
+        benchmark::DoNotOptimize(tsukihi_compute_day(kTokyo.latitude, kTokyo.longitude,
+                                                     kTokyo.height, d.year, d.month, d.day,
+                                                     kUtcOffset, &r));
     }
 }
 
 // The reentrant day with the first version's size (240 bytes): without the twilights and the day
 // length, for comparison with the whole struct.
-void reentrant_day_first_version(benchmark::State& state) {
+void reentrant_day_first_version() {
     tsukihi_day r{};
-    for (auto _ : state) {
-        for (const date& d : year_dates) {
-            r.size = TSUKIHI_DAY_SIZE_V1;
-            benchmark::DoNotOptimize(tsukihi_compute_day(kTokyo.latitude, kTokyo.longitude,
-                                                         kTokyo.height, d.year, d.month, d.day,
-                                                         kUtcOffset, &r));
-        }
+    for (const date& d : year_dates) {
+        r.size = TSUKIHI_DAY_SIZE_V1;
+        benchmark::DoNotOptimize(tsukihi_compute_day(kTokyo.latitude, kTokyo.longitude,
+                                                     kTokyo.height, d.year, d.month, d.day,
+                                                     kUtcOffset, &r));
     }
 }
 
-void run_of_365_dates(benchmark::State& state) {
-    std::vector<tsukihi_day> days;
-    for (auto _ : state) {
-        run_of_dates(kLibrary, days);
-        benchmark::DoNotOptimize(days.data());
-    }
+void run_of_365_dates() {
+    static std::vector<tsukihi_day> days;
+    run_of_dates(kLibrary, days);
+    benchmark::DoNotOptimize(days.data());
 }
 
-void terms_and_phases_of_year(benchmark::State& state) {
-    std::vector<tsukihi_phenomenon> terms, phases;
-    for (auto _ : state) {
-        instants_of_year(kLibrary, terms, phases);
-        benchmark::DoNotOptimize(phases.data());
-    }
+void terms_and_phases_of_year() {
+    static std::vector<tsukihi_phenomenon> terms, phases;
+    instants_of_year(kLibrary, terms, phases);
+    benchmark::DoNotOptimize(phases.data());
 }
 
-void calendar_year(benchmark::State& state) {
-    std::vector<tsukihi_calendar> calendar;
-    for (auto _ : state) {
-        calendar_of_year(kLibrary, calendar);
-        benchmark::DoNotOptimize(calendar.data());
-    }
+void calendar_year() {
+    static std::vector<tsukihi_calendar> calendar;
+    calendar_of_year(kLibrary, calendar);
+    benchmark::DoNotOptimize(calendar.data());
 }
 
 // The reentrant day on several threads, each on its own dates; items_per_second is the total.
@@ -254,6 +265,10 @@ class summary_reporter : public benchmark::ConsoleReporter {
                 }
             } else {
                 median_[run.run_name.function_name] = seconds;
+                const auto sine = run.counters.find("sine_ns");
+                if (sine != run.counters.end()) {
+                    sine_beside_[run.run_name.function_name] = sine->second.value * 1e-9;
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -262,15 +277,21 @@ class summary_reporter : public benchmark::ConsoleReporter {
     void print_summary() const {
         const auto unit = median_.find("unit/sin_4096");
         if (unit == median_.end()) return;
-        const double sine = unit->second / 4096.0;
-        std::printf("\none sin-equivalent: %.2f ns (median)\n", sine * 1e9);
-        std::printf("%-32s %12s %16s %14s %14s\n", "per item (median)", "time", "sin-equivalents",
-                    "trig calls", "to floor");
+        std::printf(
+            "\none sin-equivalent: %.2f ns (median, the unit alone); each workload's "
+            "ratios against the unit timed among its own iterations (sine)\n",
+            unit->second / 4096.0 * 1e9);
+        std::printf("%-32s %12s %9s %16s %14s %14s\n", "per item (median)", "time", "sine",
+                    "sin-equivalents", "trig calls", "to floor");
         for (const auto& [name, w] : workloads) {
             const auto m = median_.find(name);
             if (m == median_.end()) continue;
+            const auto beside = sine_beside_.find(name);
+            const double sine =
+                beside != sine_beside_.end() ? beside->second : unit->second / 4096.0;
             const double per_item = m->second / w.items;
-            std::printf("%-32s %10.2f us %16.0f", name.c_str(), per_item * 1e6, per_item / sine);
+            std::printf("%-32s %10.2f us %6.2f ns %16.0f", name.c_str(), per_item * 1e6, sine * 1e9,
+                        per_item / sine);
             if (w.trig_calls_per_item > 0.0) {
                 std::printf(" %14.0f %14.2f", w.trig_calls_per_item,
                             per_item / (w.trig_calls_per_item * sine));
@@ -289,6 +310,7 @@ class summary_reporter : public benchmark::ConsoleReporter {
 
   private:
     std::map<std::string, double> median_;
+    std::map<std::string, double> sine_beside_;  // seconds a sine, timed among its iterations
     std::map<int, double> threads_;  // days a second, all threads together, by thread count
 };
 
