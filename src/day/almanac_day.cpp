@@ -145,8 +145,10 @@ horizontal topocentric(const sky_place& p, double hour_angle, const geocentric_o
 }
 
 // The ecliptic place of date (apparent longitude, latitude, distance in equatorial radii) on
-// the true equator and equinox of date.
-sky_place equatorial_of(double longitude, double latitude, double distance, double obliquity) {
+// the true equator and equinox of date, from the true obliquity's sine and cosine (the same for
+// all of a track's nodes).
+sky_place equatorial_of(double longitude, double latitude, double distance,
+                        const sine_cosine& obliquity) {
     const equatorial_position eq = moon_equatorial(longitude, latitude, obliquity);
     return {eq.right_ascension, eq.declination, distance};
 }
@@ -198,12 +200,12 @@ body_track sun_track_of(const double* geometric, const double* radius, const civ
     body_track track{};
     track.nodes = 3;
     const double aberration = sun_aberration(frame.k_day + 0.5 + kJ2000, radius[1]);
+    const sine_cosine obliquity = sincosd(sky.true_obliquity);
     sky_place value[kMaxNodes];
     for (int i = 0; i < 3; ++i) {
         track.fraction[i] = 0.5 * i;
         track.longitude[i] = norm360(geometric[i] + sky.nutation.longitude + aberration);
-        value[i] =
-            equatorial_of(track.longitude[i], 0.0, radius[i] * kRadiiPerAU, sky.true_obliquity);
+        value[i] = equatorial_of(track.longitude[i], 0.0, radius[i] * kRadiiPerAU, obliquity);
     }
     newton_form(track, value);
     return track;
@@ -221,6 +223,7 @@ constexpr double kMeanLightDays = 384400.0 / kLightKmPerDay;
 body_track moon_track_of(const lunar_position moon[5], const earth_orientation& sky) {
     body_track track{};
     track.nodes = 5;
+    const sine_cosine obliquity = sincosd(sky.true_obliquity);
     sky_place value[kMaxNodes];
     for (int i = 0; i < 5; ++i) {
         track.fraction[i] = 0.25 * i;
@@ -234,7 +237,7 @@ body_track moon_track_of(const lunar_position moon[5], const earth_orientation& 
             moon[i].latitude - late * (moon[b].latitude - moon[a].latitude) / span;
         track.longitude[i] = norm360(longitude + sky.nutation.longitude);
         value[i] = equatorial_of(track.longitude[i], latitude,
-                                 moon[i].distance / kEquatorialRadiusKm, sky.true_obliquity);
+                                 moon[i].distance / kEquatorialRadiusKm, obliquity);
     }
     newton_form(track, value);
     return track;
@@ -994,11 +997,11 @@ double direct_height(bool sun, day_target target, const observer& where,
         const double radius = earth_radius(jd_tt);
         const double longitude = norm360(sun_geometric_longitude(jd_tt) + sky.nutation.longitude +
                                          sun_aberration(jd_tt, radius));
-        p = equatorial_of(longitude, 0.0, radius * kRadiiPerAU, sky.true_obliquity);
+        p = equatorial_of(longitude, 0.0, radius * kRadiiPerAU, sincosd(sky.true_obliquity));
     } else {
         const lunar_position m = moon_apparent(jd_tt);
         p = equatorial_of(m.longitude, m.latitude, m.distance / kEquatorialRadiusKm,
-                          sky.true_obliquity);
+                          sincosd(sky.true_obliquity));
     }
     const geocentric_observer place = geocentric_of(where);
     const double altitude =

@@ -24,10 +24,13 @@ equatorial_position sun_equatorial(double lambda, double epsilon) {
 }
 
 equatorial_position moon_equatorial(double lambda, double beta, double epsilon) {
+    return moon_equatorial(lambda, beta, sincosd(epsilon));
+}
+
+equatorial_position moon_equatorial(double lambda, double beta, const sine_cosine& e) {
     // Each of the three angles enters through its sine and cosine, taken once.
     const sine_cosine l = sincosd(lambda);
     const sine_cosine b = sincosd(beta);
-    const sine_cosine e = sincosd(epsilon);
     const double x = l.cosine * b.cosine;
     const double y = e.cosine * l.sine * b.cosine - e.sine * b.sine;
     const double z = e.cosine * b.sine + e.sine * l.sine * b.cosine;

@@ -21,6 +21,8 @@ equatorial_position sun_equatorial(double lambda, double epsilon);
 
 // The Moon at longitude lambda and latitude beta: alpha between -90 and 270.
 equatorial_position moon_equatorial(double lambda, double beta, double epsilon);
+// The same from the obliquity's sine and cosine, taken once for the many places of one date.
+equatorial_position moon_equatorial(double lambda, double beta, const sine_cosine& epsilon);
 
 // Local sidereal time at T, fraction d of the JST date and east longitude L, within one turn.
 double local_sidereal_time(double t, double d, double longitude);
