@@ -13,11 +13,11 @@ mid-latitude cities, so that each thread has about the same work) --years times 
 in rounds of one year, 2 ms, the library's own call in eight threads measured 2.2 times one on
 an 8-core virtual machine: the threads' waking, not their work), a round timed from the first
 thread's start to the last one's end: days per second of all of them, and that over one
-thread's; beside it the same for the library's own call. Every count and work is run in each repetition, each work
-after a round of both to settle, so that the machine's speed, which moves from minute to
-minute, falls on the ratios' two sides alike. Each figure is the median of the repetitions, with
-the smallest and the largest after it. The machine's other work shows in the threads' figures
-first: compare runs at a low load.
+thread's; beside it the same for the library's own call. Every count and work is run in each
+repetition, each work after a round of both to settle, so that the machine's speed, which moves
+from minute to minute, falls on the ratios' two sides alike. Each figure is the median of the
+repetitions, with the smallest and the largest after it. The machine's other work shows in the
+threads' figures first: compare runs at a low load.
 """
 
 from __future__ import annotations

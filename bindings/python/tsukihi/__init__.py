@@ -590,14 +590,14 @@ class Almanac:
             offsets = [_offset_on(clock, d) for d in dates]
             runs: Iterable[Tuple[int, int]] = self._runs(offsets)
         else:  # one clock: runs of the most dates a call takes
-            offsets = [clock]
+            offsets = [clock] * count
             runs = ((i, min(_native.CALENDAR_RUN, count - i))
                     for i in range(0, count, _native.CALENDAR_RUN))
         days: List[Day] = []
         size = _native.DAY_FULL_SIZE
         new_day, set_state = _new_object, _set_state
         for i, n in runs:
-            first_date, offset = dates[i], offsets[i if len(offsets) > 1 else 0]
+            first_date, offset = dates[i], offsets[i]
             raw = _native.compute_days_bytes(self.latitude, self.longitude, self.height,
                                              first_date.year, first_date.month, first_date.day,
                                              n, offset)

@@ -332,9 +332,8 @@ def compute_day(latitude: float, longitude: float, height: float, year: int, mon
 _EMPTY_DAY = bytes(memoryview(Day(size=DAY_FULL_SIZE)))
 _EMPTY_RUN = _EMPTY_DAY * CALENDAR_RUN
 # Each thread's buffer for a run's structs, made at its first run and kept: a buffer made for
-# each call is memory the operating system maps afresh (for a year, a fifth of the library's
-# own time in page faults, taken with the GIL held and, in several threads, under the
-# process's lock on its memory map).
+# each call is memory the operating system maps afresh, whose page faults cost up to a third of
+# the library's own time for a year, all of it with the GIL held.
 _run_buffers = threading.local()
 
 
